@@ -1,0 +1,31 @@
+// Music: a table of 64 MIDI songs addressed by id, one playing at a time.
+#pragma once
+
+#include <cstdint>
+
+struct Song;       // platform/audio.h
+struct SongPlay;
+struct MusicPerformance;
+struct MusicLoader;
+
+struct MusicSlot {
+  Song* segment;            // null when the slot is empty
+  SongPlay* segment_state;  // what the last play of this song returned
+  int32_t id;
+  int32_t state;  // 0 empty, 1 loaded, 2 playing, 3 stopped
+};
+
+constexpr int MUSIC_SLOTS = 64;
+
+extern MusicSlot music_table[MUSIC_SLOTS];
+extern MusicPerformance* performance;
+extern MusicLoader* music_loader;
+extern int32_t current_song;
+
+int32_t music_init();
+int32_t music_shutdown();
+int32_t music_load_midi(const char* name);
+int32_t music_play(int32_t id);
+int32_t music_stop(int32_t id);
+int32_t music_status(int32_t id);
+int32_t music_delete_all();

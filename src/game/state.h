@@ -1,0 +1,41 @@
+// The game's screen state and flags, the frame driver, the frame clock and small geometry.
+#pragma once
+
+#include <cstdint>
+
+struct Window;
+
+enum : int32_t {
+  STATE_TITLE = 1,
+  STATE_LEVEL1 = 2,
+  STATE_LEVEL2 = 3,
+  STATE_LEVEL3 = 4,
+  STATE_LEVEL4 = 5,
+  STATE_LEVEL5 = 6,
+};
+
+constexpr uint32_t FRAME_MS = 30;
+
+extern int32_t game_state;
+extern uint8_t paused;
+extern uint8_t lost;
+extern uint8_t advance_requested;
+extern uint8_t goal1_taken, goal2_taken, goal3_taken, goal4_taken;
+extern uint8_t won;
+extern int32_t menu_choice;
+extern Window* main_window;
+extern const char* app_instance;  // the program's path as it was started
+extern uint32_t frame_start_tick;
+
+// One frame: 1 when complete, 0 when a screen's handler asked to end it at once.
+int32_t game_frame();
+void clock_start();
+void clock_wait(uint32_t ms);
+void step_and_wrap(int32_t dir, int32_t* x, int32_t* y);
+uint8_t boxes_overlap(int32_t ox, int32_t oy, int32_t px, int32_t py);
+int32_t abs_diff(int32_t a, int32_t b);
+
+// The handler of a screen: 1 to go on with the frame, 0 to end it at once without showing it.
+using ScreenHandler = int32_t (*)();
+// The handler for a game_state, or null for a state with none (a black frame is shown).
+ScreenHandler screen_handler(int32_t state);

@@ -1,0 +1,129 @@
+// The platform layer: the window and its message queue, the keyboard state, time and files.
+// The game sees only these plain types; SDL stays inside src/platform.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Message ids and virtual-key codes, with the values the game's window procedure is written for.
+enum : uint32_t {
+  WM_CREATE = 1,
+  WM_DESTROY = 2,
+  WM_PAINT = 15,
+  WM_CLOSE = 16,
+  WM_QUIT = 18,
+  WM_KEYDOWN = 256,
+  WM_KEYUP = 257,
+  WM_TIMER = 275,
+};
+
+enum : int32_t {
+  VK_BACK = 8,
+  VK_TAB = 9,
+  VK_RETURN = 13,
+  VK_SHIFT = 16,
+  VK_CONTROL = 17,
+  VK_MENU = 18,  // Alt
+  VK_PAUSE = 19,
+  VK_CAPITAL = 20,
+  VK_ESCAPE = 27,
+  VK_SPACE = 32,
+  VK_PRIOR = 33,
+  VK_NEXT = 34,
+  VK_END = 35,
+  VK_HOME = 36,
+  VK_LEFT = 37,
+  VK_UP = 38,
+  VK_RIGHT = 39,
+  VK_DOWN = 40,
+  VK_INSERT = 45,
+  VK_DELETE = 46,
+  // '0'..'9' are 48..57 and 'A'..'Z' are 65..90, as their characters.
+  VK_NUMPAD0 = 96,  // through VK_NUMPAD9 = 105
+  VK_MULTIPLY = 106,
+  VK_ADD = 107,
+  VK_SUBTRACT = 109,
+  VK_DECIMAL = 110,
+  VK_DIVIDE = 111,
+  VK_F1 = 112,  // through VK_F12 = 123
+  VK_F2 = 113,
+  VK_F11 = 122,
+  VK_F12 = 123,
+  VK_NUMLOCK = 144,
+  VK_SCROLL = 145,
+  VK_OEM_1 = 186,  // ;
+  VK_OEM_PLUS = 187,
+  VK_OEM_COMMA = 188,
+  VK_OEM_MINUS = 189,
+  VK_OEM_PERIOD = 190,
+  VK_OEM_2 = 191,  // /
+  VK_OEM_3 = 192,  // `
+  VK_OEM_4 = 219,  // [
+  VK_OEM_5 = 220,  // backslash
+  VK_OEM_6 = 221,  // ]
+  VK_OEM_7 = 222,  // '
+};
+
+constexpr int PLATFORM_KEY_COUNT = 256;
+
+struct Message {
+  uint32_t message;
+  uint32_t wparam;
+  int32_t lparam;
+};
+
+using WindowProc = int32_t (*)(uint32_t message, uint32_t wparam, int32_t lparam);
+
+// Real: SDL window, keyboard and clock. Scripted: no display; the test drives keys, ticks and time.
+enum PlatformMode { PLATFORM_REAL, PLATFORM_SCRIPTED };
+
+// Brings the layer up in a mode and empties every queue and key. Returns false, with
+// platform_error() saying why, when the real layer cannot start.
+bool platform_init(PlatformMode mode);
+void platform_shutdown();
+PlatformMode platform_mode();
+const char* platform_error();
+
+// The one window. Real mode opens it full screen on the desktop (F11 toggles a 640x480 window).
+// Returns null, with platform_error() saying why, when no window can be had.
+struct Window;
+Window* platform_create_window(const char* class_name, const char* title, int width, int height,
+                               WindowProc proc);
+bool platform_window_exists();
+
+// Takes the next message off the queue without waiting; false when none is pending.
+bool platform_peek_message(Message* out);
+int32_t platform_dispatch_message(const Message& m);
+// Default handling: WM_CLOSE destroys the window, which sends WM_DESTROY to the window procedure.
+int32_t platform_default_window_proc(uint32_t message, uint32_t wparam, int32_t lparam);
+void platform_post_message(uint32_t message, uint32_t wparam, int32_t lparam);
+void platform_post_quit(int32_t exit_code);
+// A periodic WM_TIMER with this id; like the system's, it is queued only when nothing else is.
+void platform_set_timer(uint32_t id, uint32_t period_ms);
+void platform_show_cursor(bool shown);
+
+// Whether virtual key vk is down at this moment.
+bool platform_key_down(int32_t vk);
+
+// Milliseconds since start, 32 bits, wrapping.
+uint32_t platform_ticks();
+// Returns once platform_ticks() has reached target (taken as a wrapping difference); sleeps for
+// most of the wait and spins only the last millisecond.
+void platform_wait_until(uint32_t target);
+// Calendar time in whole seconds.
+int64_t platform_time();
+
+// Opens a file by the game's relative name; "\" separators become "/".
+FILE* platform_fopen(const char* game_name, const char* mode);
+// Makes the program's own folder the current one, so that the asset folders beside it are found.
+bool platform_chdir_to_program();
+
+// Scripted mode only: what a test controls and observes.
+void script_set_key(int32_t vk, bool down);
+void script_release_all_keys();
+void script_set_ticks(uint32_t ticks);
+void script_set_time(int64_t seconds);
+// After n more successful surface creations, every further one fails (-1: never fail).
+void script_fail_surfaces_after(int n);
+int script_present_count();
+int script_pending_messages();
