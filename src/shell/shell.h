@@ -1,0 +1,19 @@
+// The application shell: the entry point, the window procedure, the pump, start-up and shutdown.
+#pragma once
+
+#include <cstdint>
+
+// The whole program: window, start-up, the pump until the quit request, shutdown. Returns the
+// exit code.
+int shell_main(int argc, char** argv);
+
+// One pass of the pump: take at most one message and dispatch it, then run one frame. Returns
+// false, with the quit request's code in *exit_code, when the pass took the quit request (and so
+// ran no frame).
+bool pump_pass(int32_t* exit_code);
+
+int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam);
+
+// Start-up after the window exists, and shutdown after the pump has ended.
+int32_t game_init();
+int32_t game_shutdown();
