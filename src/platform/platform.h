@@ -125,5 +125,8 @@ void script_set_ticks(uint32_t ticks);
 void script_set_time(int64_t seconds);
 // After n more successful surface creations, every further one fails (-1: never fail).
 void script_fail_surfaces_after(int n);
+// Asked by surface_create before each creation: false when a scripted failure is due (always
+// true in real mode).
+bool script_surface_allowed();
 int script_present_count();
 int script_pending_messages();
