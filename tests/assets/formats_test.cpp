@@ -47,23 +47,30 @@ TEST(AssetsFormatsBmp, PaddedRowsRoundToFourBytes) {
 }
 
 TEST(AssetsFormatsWav, FormatChunkFirstAndOddDataPadded) {
-  const Bytes samples = {128, 200, 50};
-  const Bytes b = wav_encode(samples);
-  ASSERT_EQ(b.size(), 44u + 4u);
-  EXPECT_EQ(tag(b, 0), "RIFF");
-  EXPECT_EQ(le32(b, 4), b.size() - 8);
-  EXPECT_EQ(tag(b, 8), "WAVE");
-  EXPECT_EQ(tag(b, 12), "fmt ");
-  EXPECT_EQ(le16(b, 20), 1);  // PCM
-  EXPECT_EQ(le16(b, 22), 1);  // mono
-  EXPECT_EQ(le32(b, 24), 11025u);
-  EXPECT_EQ(le32(b, 28), 11025u);  // bytes per second
-  EXPECT_EQ(le16(b, 32), 1);
-  EXPECT_EQ(le16(b, 34), 8);
-  EXPECT_EQ(tag(b, 36), "data");
-  EXPECT_EQ(le32(b, 40), 3u);  // the true length, not the padded one
-  EXPECT_EQ(b[45], 200);
-  EXPECT_EQ(b[47], 0);
+  // The full WAVEFORMATEX (18 bytes, the form the game's loader reads) and the older 16-byte form.
+  for (const uint16_t format_bytes : {18, 16}) {
+    SCOPED_TRACE(format_bytes);
+    const Bytes samples = {128, 200, 50};
+    const Bytes b = wav_encode(samples, 11025, 1, 8, 1, format_bytes);
+    const size_t data = 20 + format_bytes;
+    ASSERT_EQ(b.size(), data + 8 + 4);
+    EXPECT_EQ(tag(b, 0), "RIFF");
+    EXPECT_EQ(le32(b, 4), b.size() - 8);
+    EXPECT_EQ(tag(b, 8), "WAVE");
+    EXPECT_EQ(tag(b, 12), "fmt ");
+    EXPECT_EQ(le32(b, 16), format_bytes);
+    EXPECT_EQ(le16(b, 20), 1);  // PCM
+    EXPECT_EQ(le16(b, 22), 1);  // mono
+    EXPECT_EQ(le32(b, 24), 11025u);
+    EXPECT_EQ(le32(b, 28), 11025u);  // bytes per second
+    EXPECT_EQ(le16(b, 32), 1);
+    EXPECT_EQ(le16(b, 34), 8);
+    if (format_bytes == 18) EXPECT_EQ(le16(b, 36), 0);  // no extra bytes
+    EXPECT_EQ(tag(b, data), "data");
+    EXPECT_EQ(le32(b, data + 4), 3u);  // the true length, not the padded one
+    EXPECT_EQ(b[data + 9], 200);
+    EXPECT_EQ(b[data + 11], 0);
+  }
 }
 
 TEST(AssetsFormatsMidi, HeaderAndTrackChunks) {

@@ -51,20 +51,22 @@ Bytes bmp_encode(int32_t width, int32_t height, int bits, const Bytes& pixels, b
 }
 
 Bytes wav_encode(const Bytes& samples, uint32_t rate, uint16_t channels, uint16_t bits,
-                 uint16_t format_tag) {
+                 uint16_t format_tag, uint16_t format_bytes) {
   const uint16_t block = uint16_t(channels * bits / 8);
+  const bool extended = format_bytes >= 18;
   Bytes b;
   put_tag(b, "RIFF");
-  put32(b, uint32_t(4 + 8 + 16 + 8 + samples.size() + (samples.size() & 1)));
+  put32(b, uint32_t(4 + 8 + (extended ? 18 : 16) + 8 + samples.size() + (samples.size() & 1)));
   put_tag(b, "WAVE");
   put_tag(b, "fmt ");
-  put32(b, 16);
+  put32(b, extended ? 18 : 16);
   put16(b, format_tag);
   put16(b, channels);
   put32(b, rate);
   put32(b, rate * block);
   put16(b, block);
   put16(b, bits);
+  if (extended) put16(b, 0);  // no extra format bytes
   put_tag(b, "data");
   put32(b, uint32_t(samples.size()));
   b.insert(b.end(), samples.begin(), samples.end());

@@ -12,9 +12,11 @@ using Bytes = std::vector<uint8_t>;
 // pad_rows is set, and the image size field is the size of the pixel block that follows.
 Bytes bmp_encode(int32_t width, int32_t height, int bits, const Bytes& pixels, bool pad_rows = false);
 
-// A RIFF WAVE file: the format chunk first, then the data chunk.
+// A RIFF WAVE file: the format chunk first, then the data chunk. The format chunk is a whole
+// 18-byte WAVEFORMATEX (extra size 0), the record the game's loader reads; format_bytes 16 writes
+// the older 16-byte form without the extra size.
 Bytes wav_encode(const Bytes& samples, uint32_t rate = 11025, uint16_t channels = 1,
-                 uint16_t bits = 8, uint16_t format_tag = 1);
+                 uint16_t bits = 8, uint16_t format_tag = 1, uint16_t format_bytes = 18);
 
 // One event of a Standard MIDI File track: its absolute time in ticks and its bytes (a channel
 // message such as 0x90 key velocity, or a meta event 0xFF type length data).
