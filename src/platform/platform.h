@@ -36,9 +36,13 @@ enum : int32_t {
   VK_UP = 38,
   VK_RIGHT = 39,
   VK_DOWN = 40,
+  VK_SNAPSHOT = 44,  // Print Screen
   VK_INSERT = 45,
   VK_DELETE = 46,
   // '0'..'9' are 48..57 and 'A'..'Z' are 65..90, as their characters.
+  VK_LWIN = 91,
+  VK_RWIN = 92,
+  VK_APPS = 93,
   VK_NUMPAD0 = 96,  // through VK_NUMPAD9 = 105
   VK_MULTIPLY = 106,
   VK_ADD = 107,
@@ -62,6 +66,7 @@ enum : int32_t {
   VK_OEM_5 = 220,  // backslash
   VK_OEM_6 = 221,  // ]
   VK_OEM_7 = 222,  // '
+  VK_OEM_102 = 226,  // the extra key beside left Shift on European keyboards
 };
 
 constexpr int PLATFORM_KEY_COUNT = 256;

@@ -1,0 +1,40 @@
+// What the platform's own files share with each other; nothing outside src/platform includes it.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/platform.h"
+
+// platform_core.cpp
+void platform_set_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// queue.cpp: the message queue, the quit request and the timer.
+void queue_reset();
+void queue_push(uint32_t message, uint32_t wparam, int32_t lparam);
+int queue_pending();
+
+// keys.cpp: virtual-key codes for SDL keys, and which virtual keys are held.
+int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode);
+void keys_reset();
+// Returns the key's virtual-key code (0 when it has none) and records the press or release.
+int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode);
+int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
+bool keys_held(int32_t vk);
+
+// window.cpp
+void window_reset();
+// Real mode: turns the pending SDL events into messages and key state.
+void window_poll_events();
+SDL_Window* window_sdl();
+void window_set_fullscreen(bool fullscreen);
+
+
+// ticks.cpp
+void ticks_reset();
+
+// script.cpp
+void script_reset();
+uint32_t script_ticks();
+int64_t script_time();
+bool script_key(int32_t vk);
+void script_count_present();

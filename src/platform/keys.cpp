@@ -1,0 +1,93 @@
+// Virtual-key codes for SDL's keys, and the held state of every virtual key.
+#include "platform/internal.h"
+
+namespace {
+struct KeyName {
+  SDL_Keycode sym;
+  int32_t vk;
+};
+
+constexpr KeyName named_keys[] = {
+    {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},
+    {SDLK_RETURN, VK_RETURN},      {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},       {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},      {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},          {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},        {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_ESCAPE, VK_ESCAPE},      {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},       {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},            {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},          {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},        {SDLK_DOWN, VK_DOWN},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT}, {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},      {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},          {SDLK_APPLICATION, VK_APPS},
+    {SDLK_KP_0, VK_NUMPAD0},       {SDLK_KP_1, VK_NUMPAD0 + 1},
+    {SDLK_KP_2, VK_NUMPAD0 + 2},   {SDLK_KP_3, VK_NUMPAD0 + 3},
+    {SDLK_KP_4, VK_NUMPAD0 + 4},   {SDLK_KP_5, VK_NUMPAD0 + 5},
+    {SDLK_KP_6, VK_NUMPAD0 + 6},   {SDLK_KP_7, VK_NUMPAD0 + 7},
+    {SDLK_KP_8, VK_NUMPAD0 + 8},   {SDLK_KP_9, VK_NUMPAD0 + 9},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},  {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},   {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL},  {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},    {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},        {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4},  {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},
+    {SDLK_LESS, VK_OEM_102},
+};
+
+constexpr int F_KEYS = 12;
+
+// Per scancode, the virtual key it went down as (0 when it is up), so that a release matches its
+// press; per virtual key, how many scancodes hold it (both Ctrl keys are one virtual key).
+int32_t scancode_vk[SDL_NUM_SCANCODES];
+uint8_t vk_held[PLATFORM_KEY_COUNT];
+
+bool in_range(SDL_Scancode scancode) { return scancode >= 0 && scancode < SDL_NUM_SCANCODES; }
+}  // namespace
+
+int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  if (sym >= SDLK_F1 && sym < SDLK_F1 + F_KEYS) return VK_F1 + (sym - SDLK_F1);
+  for (const KeyName& k : named_keys)
+    if (k.sym == sym) return k.vk;
+  // Layouts without Latin letters still have letter and digit keys: take them by position.
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+  if (scancode == SDL_SCANCODE_0) return '0';
+  return 0;
+}
+
+void keys_reset() {
+  for (int32_t& vk : scancode_vk) vk = 0;
+  for (uint8_t& n : vk_held) n = 0;
+}
+
+int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode) {
+  int32_t vk = keys_vk_for(sym, scancode);
+  if (vk != 0 && in_range(scancode) && scancode_vk[scancode] == 0) {
+    scancode_vk[scancode] = vk;
+    ++vk_held[vk];
+  }
+  return vk;
+}
+
+int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode) {
+  if (!in_range(scancode) || scancode_vk[scancode] == 0) return keys_vk_for(sym, scancode);
+  int32_t vk = scancode_vk[scancode];
+  scancode_vk[scancode] = 0;
+  --vk_held[vk];
+  return vk;
+}
+
+bool keys_held(int32_t vk) { return vk > 0 && vk < PLATFORM_KEY_COUNT && vk_held[vk] > 0; }
+
+bool platform_key_down(int32_t vk) {
+  if (platform_mode() == PLATFORM_SCRIPTED) return script_key(vk);
+  window_poll_events();
+  return keys_held(vk);
+}

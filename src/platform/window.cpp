@@ -1,0 +1,145 @@
+// The one window: its creation, the full-screen switch, delivery to its window procedure, and the
+// translation of SDL's events into its messages.
+#include <cstdlib>
+
+#include "platform/internal.h"
+#include "platform/surface.h"
+
+struct Window {
+  SDL_Window* sdl;  // null in scripted mode
+  WindowProc proc;
+  int32_t width, height;
+  bool fullscreen;
+};
+
+namespace {
+Window the_window;
+bool window_open = false;
+bool video_started = false;
+
+// Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
+constexpr uint32_t KEY_REPEAT_ONE = 1;
+constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
+constexpr uint32_t KEY_GOING_UP = 1u << 31;
+
+int32_t key_lparam(uint32_t bits) { return static_cast<int32_t>(KEY_REPEAT_ONE | bits); }
+
+bool start_video(const char* class_name) {
+  // SDL's X11 driver takes the window class from here when it starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* display = getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+      platform_set_error("no display: DISPLAY is not set and no other video device works (%s)",
+                         SDL_GetError());
+    else
+      platform_set_error("cannot open the display \"%s\": %s", display, SDL_GetError());
+    return false;
+  }
+  video_started = true;
+  return true;
+}
+
+void translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // the window's close button, the window manager's close, or a signal
+      queue_push(WM_CLOSE, 0, 0);
+      break;
+    case SDL_KEYDOWN: {
+      int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
+      if (vk == 0) break;
+      if (vk == VK_F11 && !e.key.repeat) window_set_fullscreen(!the_window.fullscreen);
+      queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_lparam(e.key.repeat ? KEY_WAS_DOWN : 0));
+      break;
+    }
+    case SDL_KEYUP: {
+      int32_t vk = keys_release(e.key.keysym.sym, e.key.keysym.scancode);
+      if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_lparam(KEY_WAS_DOWN | KEY_GOING_UP));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void destroy_window() {
+  if (!window_open) return;
+  screen_close();
+  if (the_window.sdl) SDL_DestroyWindow(the_window.sdl);
+  the_window = Window{};
+  window_open = false;
+}
+}  // namespace
+
+void window_reset() {
+  destroy_window();
+  if (video_started) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_started = false;
+  }
+}
+
+Window* platform_create_window(const char* class_name, const char* title, int width, int height,
+                               WindowProc proc) {
+  if (window_open) {
+    platform_set_error("the window is already open");
+    return nullptr;
+  }
+  the_window = Window{nullptr, proc, width, height, true};
+  if (platform_mode() == PLATFORM_REAL) {
+    if (!video_started && !start_video(class_name)) return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                      height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (the_window.sdl == nullptr) {
+      platform_set_error("cannot create the window: %s", SDL_GetError());
+      the_window = Window{};
+      return nullptr;
+    }
+  }
+  window_open = true;
+  if (proc) proc(WM_CREATE, 0, 0);
+  return &the_window;
+}
+
+bool platform_window_exists() { return window_open; }
+
+SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
+
+void window_set_fullscreen(bool fullscreen) {
+  the_window.fullscreen = fullscreen;
+  SDL_Window* w = window_sdl();
+  if (w == nullptr) return;
+  if (fullscreen) {
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowSize(w, the_window.width, the_window.height);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void window_poll_events() {
+  if (window_sdl() == nullptr) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) translate(e);
+}
+
+// Messages for a window that no longer exists are dropped, as the system drops them.
+int32_t platform_dispatch_message(const Message& m) {
+  if (!window_open || the_window.proc == nullptr) return 0;
+  return the_window.proc(m.message, m.wparam, m.lparam);
+}
+
+int32_t platform_default_window_proc(uint32_t message, uint32_t, int32_t) {
+  if (message == WM_CLOSE && window_open) {
+    WindowProc proc = the_window.proc;
+    if (proc) proc(WM_DESTROY, 0, 0);
+    destroy_window();
+  }
+  return 0;
+}
+
+void platform_show_cursor(bool shown) {
+  if (video_started) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}

@@ -1,0 +1,51 @@
+// The program's life: the window, start-up, the pump until the quit request, shutdown.
+#include <cstdio>
+
+#include "game/state.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+namespace {
+constexpr const char* PROGRAM = "marlo-and-wren";
+constexpr const char* WINDOW_CLASS = "MANDW_CLASS";
+constexpr const char* WINDOW_TITLE = "Marlo and Wren";
+constexpr int WINDOW_W = 640, WINDOW_H = 480;
+constexpr int EXIT_NO_WINDOW = 1;
+}  // namespace
+
+bool pump_pass(int32_t* exit_code) {
+  Message m;
+  if (platform_peek_message(&m)) {
+    if (m.message == WM_QUIT) {
+      *exit_code = static_cast<int32_t>(m.wparam);
+      return false;
+    }
+    platform_dispatch_message(m);
+  }
+  game_frame();
+  return true;
+}
+
+int shell_main(int, char** argv) {
+  if (!platform_init(PLATFORM_REAL)) {
+    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    return EXIT_NO_WINDOW;
+  }
+  // Without its folder the game still runs, only without the pictures and sounds beside it.
+  if (!platform_chdir_to_program()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+  Window* window = platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
+  if (window == nullptr) {
+    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    platform_shutdown();
+    return EXIT_NO_WINDOW;
+  }
+  main_window = window;
+  app_instance = argv[0];
+  game_init();
+  int32_t exit_code = 0;
+  while (pump_pass(&exit_code)) {
+  }
+  game_shutdown();
+  platform_shutdown();
+  return exit_code;
+}
