@@ -1,0 +1,248 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int DEVICE_RATE = 44100;
+constexpr int DEVICE_CHANNELS = 2;
+constexpr int DEVICE_CHUNK_FRAMES = 1024;
+// One mixer channel for each sound slot, so that starting a sound again restarts only it.
+constexpr int MIXER_CHANNELS = 256;
+// The sizes a static sound buffer may have.
+constexpr size_t BUFFER_MIN_BYTES = 4;
+constexpr size_t BUFFER_MAX_BYTES = 0x0FFFFFFF;
+constexpr int PLAY_ONCE = 0;
+constexpr int PLAY_FOREVER = -1;
+constexpr char DEFAULT_SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr char MIDI_HEADER_ID[] = "MThd";
+constexpr size_t MIDI_HEADER_BYTES = 14;
+
+}  // namespace
+
+struct SoundDevice {
+  bool silent;
+  int rate;
+  Uint16 format;
+  int channels;
+  bool channel_taken[MIXER_CHANNELS];
+};
+
+struct SoundBuffer {
+  SoundDevice* device;
+  std::vector<Uint8> samples;  // in the device's format; the chunk points into it
+  Mix_Chunk* chunk;            // null on a silent device
+  int channel;
+  uint32_t play_count;
+};
+
+struct MusicPerformance {
+  SoundDevice* device;
+  Song* playing;  // the song handed to the mixer last, until it is stopped
+};
+
+struct MusicLoader {};
+
+struct Song {
+  MusicPerformance* performance;
+  // The mixer may read the file's bytes for as long as the song lives.
+  std::vector<uint8_t> bytes;
+  Mix_Music* music;  // null on a silent device
+};
+
+struct SongPlay {
+  Song* song;
+};
+
+SoundDevice* audio_device_open() {
+  SoundDevice* device = new SoundDevice{};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    device->silent = true;
+  } else if (Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT, DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0) {
+    device->silent = true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (device->silent) {
+    std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
+                 SDL_GetError());
+    return device;
+  }
+  Mix_QuerySpec(&device->rate, &device->format, &device->channels);
+  Mix_AllocateChannels(MIXER_CHANNELS);
+  return device;
+}
+
+bool audio_device_is_silent(const SoundDevice* device) { return device->silent; }
+
+void audio_device_close(SoundDevice* device) {
+  if (!device->silent) {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  delete device;
+}
+
+namespace {
+
+int take_channel(SoundDevice* device) {
+  for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
+    if (!device->channel_taken[channel]) {
+      device->channel_taken[channel] = true;
+      return channel;
+    }
+  }
+  return -1;
+}
+
+// Converts the samples into the device's format, once, so that a play is only a start.
+bool convert_samples(const SoundDevice* device, const uint8_t* samples, size_t count,
+                     std::vector<Uint8>* out) {
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_U8, 1, AUDIO_BUFFER_RATE, device->format,
+                        Uint8(device->channels), device->rate) < 0) {
+    return false;
+  }
+  if (count > size_t(INT_MAX) / size_t(cvt.len_mult)) return false;
+  out->assign(count * size_t(cvt.len_mult), 0);
+  std::memcpy(out->data(), samples, count);
+  cvt.buf = out->data();
+  cvt.len = int(count);
+  if (SDL_ConvertAudio(&cvt) != 0) return false;
+  out->resize(size_t(cvt.len_cvt));
+  return true;
+}
+
+}  // namespace
+
+SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, size_t count) {
+  if (!device || count < BUFFER_MIN_BYTES || count > BUFFER_MAX_BYTES) return nullptr;
+  SoundBuffer* buffer = new SoundBuffer{device, {}, nullptr, -1, 0};
+  if (device->silent) return buffer;
+  if (convert_samples(device, samples, count, &buffer->samples)) {
+    buffer->chunk = Mix_QuickLoad_RAW(buffer->samples.data(), Uint32(buffer->samples.size()));
+  }
+  if (buffer->chunk) buffer->channel = take_channel(device);
+  if (buffer->channel < 0) {
+    if (buffer->chunk) Mix_FreeChunk(buffer->chunk);
+    delete buffer;
+    return nullptr;
+  }
+  return buffer;
+}
+
+bool audio_buffer_play(SoundBuffer* buffer, bool looping) {
+  ++buffer->play_count;
+  if (!buffer->chunk) return true;
+  return Mix_PlayChannel(buffer->channel, buffer->chunk, looping ? PLAY_FOREVER : PLAY_ONCE) >= 0;
+}
+
+void audio_buffer_stop(SoundBuffer* buffer) {
+  if (buffer->chunk) Mix_HaltChannel(buffer->channel);
+}
+
+bool audio_buffer_is_playing(const SoundBuffer* buffer) {
+  return buffer->chunk && Mix_Playing(buffer->channel);
+}
+
+uint32_t audio_buffer_play_count(const SoundBuffer* buffer) { return buffer->play_count; }
+
+void audio_buffer_release(SoundBuffer* buffer) {
+  if (buffer->chunk) {
+    Mix_FreeChunk(buffer->chunk);  // halts the channel when it is playing this chunk
+    buffer->device->channel_taken[buffer->channel] = false;
+  }
+  delete buffer;
+}
+
+MusicPerformance* audio_performance_create(SoundDevice* device) {
+  if (!device) return nullptr;
+  return new MusicPerformance{device, nullptr};
+}
+
+void audio_performance_stop(MusicPerformance* performance) {
+  if (!performance->device->silent) Mix_HaltMusic();
+  performance->playing = nullptr;
+}
+
+void audio_performance_release(MusicPerformance* performance) {
+  audio_performance_stop(performance);
+  delete performance;
+}
+
+MusicLoader* audio_loader_create() {
+  if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(DEFAULT_SOUNDFONT);
+  return new MusicLoader{};
+}
+
+void audio_loader_release(MusicLoader* loader) { delete loader; }
+
+namespace {
+
+bool read_whole_file(const char* name, std::vector<uint8_t>* out) {
+  FILE* file = platform_fopen(name, "rb");
+  if (!file) return false;
+  uint8_t block[4096];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) out->insert(out->end(), block, block + got);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
+bool is_standard_midi_file(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= MIDI_HEADER_BYTES &&
+         std::memcmp(bytes.data(), MIDI_HEADER_ID, sizeof MIDI_HEADER_ID - 1) == 0;
+}
+
+}  // namespace
+
+Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name) {
+  if (!loader || !performance) return nullptr;
+  Song* song = new Song{performance, {}, nullptr};
+  if (!read_whole_file(name, &song->bytes) || !is_standard_midi_file(song->bytes)) {
+    std::fprintf(stderr, "marlo-and-wren: %s is no Standard MIDI File that can be read\n", name);
+    delete song;
+    return nullptr;
+  }
+  if (performance->device->silent) return song;
+  SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
+  song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
+  if (!song->music) {
+    std::fprintf(stderr, "marlo-and-wren: cannot play %s (%s)\n", name, Mix_GetError());
+    delete song;
+    return nullptr;
+  }
+  return song;
+}
+
+SongPlay* audio_song_play(MusicPerformance* performance, Song* song) {
+  if (song->music) Mix_PlayMusic(song->music, PLAY_ONCE);
+  performance->playing = song;
+  return new SongPlay{song};
+}
+
+void audio_song_play_release(SongPlay* play) { delete play; }
+
+void audio_song_stop(MusicPerformance* performance, Song* song) {
+  if (performance->playing == song) audio_performance_stop(performance);
+}
+
+bool audio_song_is_playing(const MusicPerformance* performance, const Song* song) {
+  return song->music && performance->playing == song && Mix_PlayingMusic();
+}
+
+void audio_song_release(Song* song) {
+  if (song->performance->playing == song) song->performance->playing = nullptr;
+  if (song->music) Mix_FreeMusic(song->music);  // halts it when it is playing
+  delete song;
+}

@@ -1,0 +1,54 @@
+// The platform's sound: one output device, static sound buffers, and MIDI songs.
+// Without a working output device everything still exists and answers as usual, silently.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct SoundDevice;
+struct SoundBuffer;
+struct MusicPerformance;
+struct MusicLoader;
+struct Song;
+struct SongPlay;
+
+// Every sound buffer holds 8-bit unsigned mono samples at this rate, whatever its file said.
+constexpr int AUDIO_BUFFER_RATE = 11025;
+
+// Opens the default output device. Never null: when no device works, the returned device is a
+// silent one, and one line on stderr says so.
+SoundDevice* audio_device_open();
+bool audio_device_is_silent(const SoundDevice* device);
+void audio_device_close(SoundDevice* device);
+
+// A buffer of count samples, converted once into the device's format. Null when device is null or
+// the size is outside what a static buffer may hold (4 bytes to 256 MiB).
+SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, size_t count);
+// Plays from the first sample, once or looped; a buffer that is playing starts again.
+bool audio_buffer_play(SoundBuffer* buffer, bool looping);
+void audio_buffer_stop(SoundBuffer* buffer);
+bool audio_buffer_is_playing(const SoundBuffer* buffer);
+// How many times the buffer was started, with or without a device.
+uint32_t audio_buffer_play_count(const SoundBuffer* buffer);
+void audio_buffer_release(SoundBuffer* buffer);
+
+// The sequencer that plays songs on device; null when device is null.
+MusicPerformance* audio_performance_create(SoundDevice* device);
+// Stops whatever song is playing.
+void audio_performance_stop(MusicPerformance* performance);
+void audio_performance_release(MusicPerformance* performance);
+
+// Chooses the soundfont: SDL_SOUNDFONTS when set, else Debian's General MIDI one.
+MusicLoader* audio_loader_create();
+void audio_loader_release(MusicLoader* loader);
+
+// Reads a Standard MIDI File by the game's relative name. Null when it cannot be read or is no
+// Standard MIDI File, or when the synthesizer refuses it.
+Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name);
+// Starts the song from its beginning, stopping any other; returns what the play is.
+SongPlay* audio_song_play(MusicPerformance* performance, Song* song);
+void audio_song_play_release(SongPlay* play);
+// Stops the song when it is the one playing.
+void audio_song_stop(MusicPerformance* performance, Song* song);
+bool audio_song_is_playing(const MusicPerformance* performance, const Song* song);
+void audio_song_release(Song* song);
