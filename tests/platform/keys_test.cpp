@@ -1,0 +1,163 @@
+// The real layer on SDL's dummy video driver: SDL's key and quit events become window messages and
+// key state, and the screen takes frames.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/surface.h"
+
+namespace {
+constexpr int W = 640, H = 480;
+
+std::vector<Message> dispatched;
+int32_t proc(uint32_t message, uint32_t wparam, int32_t lparam) {
+  dispatched.push_back(Message{message, wparam, lparam});
+  if (message == WM_DESTROY) platform_post_quit(0);
+  return platform_default_window_proc(message, wparam, lparam);
+}
+
+void push_key(bool down, SDL_Keycode sym, SDL_Scancode scancode, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+std::vector<Message> drain() {
+  std::vector<Message> out;
+  Message m;
+  while (platform_peek_message(&m)) out.push_back(m);
+  return out;
+}
+
+class PlatformWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform_init(PLATFORM_REAL));
+    ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, proc), nullptr)
+        << platform_error();
+    drain();
+    dispatched.clear();
+  }
+  void TearDown() override { platform_shutdown(); }
+};
+}  // namespace
+
+TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
+  struct Case {
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    int32_t vk;
+  } cases[] = {
+      {SDLK_p, SDL_SCANCODE_P, 'P'},
+      {SDLK_q, SDL_SCANCODE_Q, 'Q'},
+      {SDLK_a, SDL_SCANCODE_A, 'A'},
+      {SDLK_z, SDL_SCANCODE_Z, 'Z'},
+      {SDLK_0, SDL_SCANCODE_0, '0'},
+      {SDLK_9, SDL_SCANCODE_9, '9'},
+      {SDLK_F1, SDL_SCANCODE_F1, VK_F1},
+      {SDLK_F2, SDL_SCANCODE_F2, VK_F2},
+      {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
+      {SDLK_UP, SDL_SCANCODE_UP, VK_UP},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, VK_RIGHT},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN},
+      {SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_CONTROL},
+      {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+      {SDLK_LALT, SDL_SCANCODE_LALT, VK_MENU},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+      {SDLK_PAUSE, SDL_SCANCODE_PAUSE, VK_PAUSE},
+      {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, VK_BACK},
+      {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0},
+      {SDLK_KP_7, SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7},
+      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD},
+      {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+      {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, VK_OEM_5},
+      {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+      // A non-Latin layout's letter key: taken by its place on the keyboard.
+      {0x0444 /* Cyrillic ef */, SDL_SCANCODE_A, 'A'},
+  };
+  for (const Case& c : cases) {
+    push_key(true, c.sym, c.scancode);
+    push_key(false, c.sym, c.scancode);
+    std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 2u) << SDL_GetKeyName(c.sym);
+    EXPECT_EQ(got[0].message, WM_KEYDOWN);
+    EXPECT_EQ(got[1].message, WM_KEYUP);
+    EXPECT_EQ(got[0].wparam, uint32_t(c.vk)) << SDL_GetKeyName(c.sym);
+    EXPECT_EQ(got[1].wparam, uint32_t(c.vk)) << SDL_GetKeyName(c.sym);
+  }
+  push_key(true, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP);  // no virtual key: no message
+  EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(PlatformWindow, RepeatsAreKeyDownsAndTheKeyIsDownUntilReleased) {
+  push_key(true, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+  EXPECT_TRUE(platform_key_down(VK_RIGHT));  // down now, before its message is taken
+  push_key(true, SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
+  push_key(false, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, WM_KEYDOWN);
+  EXPECT_EQ(got[1].message, WM_KEYDOWN);
+  EXPECT_EQ(got[0].lparam & (1 << 30), 0);  // previous state: up
+  EXPECT_NE(got[1].lparam & (1 << 30), 0);  // a repeat: it was down
+  EXPECT_EQ(got[2].message, WM_KEYUP);
+  EXPECT_FALSE(platform_key_down(VK_RIGHT));
+}
+
+TEST_F(PlatformWindow, BothControlKeysHoldOneVirtualKey) {
+  push_key(true, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+  push_key(true, SDLK_RCTRL, SDL_SCANCODE_RCTRL);
+  push_key(false, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+  EXPECT_TRUE(platform_key_down(VK_CONTROL));
+  push_key(false, SDLK_RCTRL, SDL_SCANCODE_RCTRL);
+  EXPECT_FALSE(platform_key_down(VK_CONTROL));
+}
+
+TEST_F(PlatformWindow, F11SwitchesFullScreenAndStillReachesTheGame) {
+  ASSERT_NE(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  push_key(true, SDLK_F11, SDL_SCANCODE_F11);
+  push_key(false, SDLK_F11, SDL_SCANCODE_F11);
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].wparam, uint32_t(VK_F11));
+  EXPECT_EQ(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_sdl(), &w, &h);
+  EXPECT_EQ(w, W);
+  EXPECT_EQ(h, H);
+  push_key(true, SDLK_F11, SDL_SCANCODE_F11);
+  drain();
+  EXPECT_NE(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+TEST_F(PlatformWindow, CloseRequestEndsInDestroyAndTheQuitRequest) {
+  std::vector<uint16_t> pixels(W * H, 0xF800);
+  Surface frame{W, H, W * 2, pixels.data(), false, 0, nullptr, false};
+  ASSERT_TRUE(screen_open(W, H, false)) << platform_error();
+  EXPECT_TRUE(screen_present(&frame));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Message m;
+  ASSERT_TRUE(platform_peek_message(&m));
+  EXPECT_EQ(m.message, WM_CLOSE);
+  platform_dispatch_message(m);
+  ASSERT_EQ(dispatched.size(), 2u);
+  EXPECT_EQ(dispatched[0].message, WM_CLOSE);
+  EXPECT_EQ(dispatched[1].message, WM_DESTROY);
+  EXPECT_FALSE(platform_window_exists());
+  EXPECT_FALSE(screen_present(&frame));  // the window is gone; the frame is not shown
+  ASSERT_TRUE(platform_peek_message(&m));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wparam, 0u);
+}

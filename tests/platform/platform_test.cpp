@@ -1,0 +1,222 @@
+// The platform layer: the queue, the timer, the window's close, keys, ticks, files and the screen.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/surface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int W = 640, H = 480;
+
+std::vector<Message> recorded;
+int32_t recording_proc(uint32_t message, uint32_t wparam, int32_t lparam) {
+  recorded.push_back(Message{message, wparam, lparam});
+  if (message == WM_DESTROY) platform_post_quit(0);
+  return platform_default_window_proc(message, wparam, lparam);
+}
+
+std::vector<Message> drain() {
+  std::vector<Message> out;
+  Message m;
+  while (platform_peek_message(&m)) out.push_back(m);
+  return out;
+}
+
+struct Frame {
+  std::vector<uint16_t> pixels;
+  Surface surface;
+  Frame(int32_t w, int32_t h) : pixels(size_t(w) * h), surface{w, h, w * 2, pixels.data(), false, 0, nullptr, false} {}
+};
+
+class PlatformScripted : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
+    recorded.clear();
+  }
+  void TearDown() override { platform_shutdown(); }
+};
+}  // namespace
+
+TEST_F(PlatformScripted, PostedMessagesComeOutInOrderThenTheQuitRequest) {
+  platform_post_quit(7);  // made only once the queue is empty, like the system's
+  for (uint32_t i = 0; i < 3; ++i) platform_post_message(WM_KEYDOWN, 'A' + i, 0);
+  EXPECT_EQ(script_pending_messages(), 4);
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 4u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(got[i].message, WM_KEYDOWN);
+    EXPECT_EQ(got[i].wparam, 'A' + i);
+  }
+  EXPECT_EQ(got[3].message, WM_QUIT);
+  EXPECT_EQ(got[3].wparam, 7u);
+  EXPECT_EQ(script_pending_messages(), 0);
+}
+
+TEST_F(PlatformScripted, TimerIsQueuedWhenDueOnlyOnceAndOnlyWhenNothingElseIsPending) {
+  script_set_ticks(UINT32_MAX - 400);  // the period runs across the tick wrap
+  platform_set_timer(1, 1000);
+  script_set_ticks(UINT32_MAX - 400 + 999);
+  EXPECT_TRUE(drain().empty());
+  script_set_ticks(UINT32_MAX - 400 + 5000);  // five periods late: still one message
+  platform_post_message(WM_KEYUP, 'P', 0);
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_KEYUP);
+  EXPECT_EQ(got[1].message, WM_TIMER);
+  EXPECT_EQ(got[1].wparam, 1u);
+  script_set_ticks(UINT32_MAX - 400 + 5999);
+  EXPECT_TRUE(drain().empty());
+  script_set_ticks(UINT32_MAX - 400 + 6000);
+  EXPECT_EQ(drain().size(), 1u);
+}
+
+TEST_F(PlatformScripted, CloseDestroysTheWindowSendsDestroyAndDropsLaterMessages) {
+  ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, recording_proc), nullptr);
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].message, WM_CREATE);
+  EXPECT_TRUE(platform_window_exists());
+  platform_post_message(WM_CLOSE, 0, 0);
+  platform_post_message(WM_KEYDOWN, 'A', 0);
+  std::vector<uint32_t> taken;
+  Message m;
+  while (platform_peek_message(&m)) {
+    taken.push_back(m.message);
+    if (m.message != WM_QUIT) platform_dispatch_message(m);
+  }
+  EXPECT_EQ(taken, (std::vector<uint32_t>{WM_CLOSE, WM_KEYDOWN, WM_QUIT}));
+  ASSERT_EQ(recorded.size(), 3u);  // create, close, destroy; the key came too late
+  EXPECT_EQ(recorded[1].message, WM_CLOSE);
+  EXPECT_EQ(recorded[2].message, WM_DESTROY);
+  EXPECT_FALSE(platform_window_exists());
+}
+
+TEST_F(PlatformScripted, KeysAreWhatTheTestHolds) {
+  script_set_key(VK_LEFT, true);
+  script_set_key(VK_CONTROL, true);
+  EXPECT_TRUE(platform_key_down(VK_LEFT));
+  EXPECT_TRUE(platform_key_down(VK_CONTROL));
+  EXPECT_FALSE(platform_key_down(VK_RIGHT));
+  script_set_key(VK_LEFT, false);
+  EXPECT_FALSE(platform_key_down(VK_LEFT));
+  script_release_all_keys();
+  EXPECT_FALSE(platform_key_down(VK_CONTROL));
+  for (int32_t vk : {-1, PLATFORM_KEY_COUNT, INT32_MAX}) {
+    script_set_key(vk, true);  // ignored, not written past the table
+    EXPECT_FALSE(platform_key_down(vk));
+  }
+}
+
+TEST_F(PlatformScripted, WaitUntilMovesTheTickForwardOnly) {
+  struct Case {
+    uint32_t now, target, after;
+  } cases[] = {
+      {1000, 1030, 1030},                    // behind: the wait takes it there
+      {1045, 1030, 1045},                    // already past: no wait, never back
+      {UINT32_MAX - 10, 19, 19},             // across the wrap
+      {5, UINT32_MAX - 10, 5},               // past, across the wrap
+  };
+  for (const Case& c : cases) {
+    script_set_ticks(c.now);
+    platform_wait_until(c.target);
+    EXPECT_EQ(platform_ticks(), c.after) << c.now << " -> " << c.target;
+  }
+}
+
+TEST_F(PlatformScripted, CalendarTimeIsScripted) {
+  script_set_time(1234567890);
+  EXPECT_EQ(platform_time(), 1234567890);
+}
+
+TEST_F(PlatformScripted, SurfaceCreationFailsAfterTheScriptedCount) {
+  EXPECT_TRUE(script_surface_allowed());  // never fails unless asked
+  script_fail_surfaces_after(2);
+  EXPECT_TRUE(script_surface_allowed());
+  EXPECT_TRUE(script_surface_allowed());
+  EXPECT_FALSE(script_surface_allowed());
+  EXPECT_FALSE(script_surface_allowed());
+  script_fail_surfaces_after(-1);
+  EXPECT_TRUE(script_surface_allowed());
+}
+
+TEST_F(PlatformScripted, ScreenCountsPresentsOfFramesOfItsSize) {
+  Frame frame(W, H), small(W, H - 1);
+  EXPECT_FALSE(screen_present(&frame.surface));  // not open yet
+  ASSERT_TRUE(screen_open(W, H, false));
+  EXPECT_EQ(screen_pixel_bits(), 16);
+  EXPECT_TRUE(screen_present(&frame.surface));
+  EXPECT_TRUE(screen_present(&frame.surface));
+  EXPECT_FALSE(screen_present(&small.surface));
+  EXPECT_FALSE(screen_present(nullptr));
+  EXPECT_EQ(script_present_count(), 2);
+  screen_close();
+  EXPECT_FALSE(screen_present(&frame.surface));
+}
+
+// The real clock, with a bound the machine's speed cannot break: the wait never ends early, and it
+// sleeps, so it costs far less processor time than it lasts.
+TEST(PlatformClock, WaitNeverReturnsEarlyAndSleeps) {
+  ASSERT_TRUE(platform_init(PLATFORM_REAL));
+  constexpr uint32_t WAIT_MS = 200;
+  uint32_t start = platform_ticks();
+  std::clock_t cpu_start = std::clock();
+  platform_wait_until(start + WAIT_MS);
+  double cpu_ms = 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  EXPECT_GE(platform_ticks() - start, WAIT_MS);
+  EXPECT_LT(cpu_ms, WAIT_MS / 2.0);
+  int64_t now = std::time(nullptr);
+  EXPECT_LE(platform_time() - now, 1);
+  EXPECT_GE(platform_time(), now);
+  platform_shutdown();
+}
+
+TEST(PlatformFiles, BackslashesBecomeSlashesAndLongNamesAreRefused) {
+  fs::path dir = fs::temp_directory_path() / ("mw-files-" + std::to_string(getpid()));
+  fs::create_directories(dir / "images" / "Marlo");
+  FILE* f = std::fopen((dir / "images" / "Marlo" / "marlo_r01.bmp").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("BM", f);
+  std::fclose(f);
+  fs::path old = fs::current_path();
+  fs::current_path(dir);
+  FILE* g = platform_fopen("images\\Marlo\\marlo_r01.bmp", "rb");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(std::fgetc(g), 'B');
+  std::fclose(g);
+  EXPECT_EQ(platform_fopen("images\\Marlo\\missing.bmp", "rb"), nullptr);
+  std::string long_name(5000, 'a');
+  EXPECT_EQ(platform_fopen(long_name.c_str(), "rb"), nullptr);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  fs::current_path(old);
+  fs::remove_all(dir);
+}
+
+TEST(PlatformFiles, ChdirToProgramFindsTheTestsOwnFolderFromElsewhere) {
+  fs::path program_folder = fs::canonical("/proc/self/exe").parent_path();
+  fs::current_path(fs::temp_directory_path());
+  ASSERT_TRUE(platform_chdir_to_program()) << platform_error();
+  EXPECT_EQ(fs::canonical(fs::current_path()), program_folder);
+}
+
+TEST(PlatformNoDisplay, WindowCreationFailsAndSaysWhy) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  ASSERT_TRUE(platform_init(PLATFORM_REAL));
+  EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
+  EXPECT_NE(std::string(platform_error()).find("DISPLAY is not set"), std::string::npos)
+      << platform_error();
+  EXPECT_FALSE(platform_window_exists());
+  platform_shutdown();
+}
