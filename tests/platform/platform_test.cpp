@@ -209,14 +209,20 @@ TEST(PlatformFiles, ChdirToProgramFindsTheTestsOwnFolderFromElsewhere) {
   EXPECT_EQ(fs::canonical(fs::current_path()), program_folder);
 }
 
+// SDL would fall back to a driver that shows nothing; without a display the window must fail.
 TEST(PlatformNoDisplay, WindowCreationFailsAndSaysWhy) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
-  EXPECT_NE(std::string(platform_error()).find("DISPLAY is not set"), std::string::npos)
-      << platform_error();
-  EXPECT_FALSE(platform_window_exists());
-  platform_shutdown();
+  for (const char* driver : {static_cast<const char*>(nullptr), "x11"}) {
+    if (driver)
+      setenv("SDL_VIDEODRIVER", driver, 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(platform_init(PLATFORM_REAL));
+    EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
+    EXPECT_NE(std::string(platform_error()).find("no display: DISPLAY is not set"), std::string::npos)
+        << platform_error();
+    EXPECT_FALSE(platform_window_exists());
+    platform_shutdown();
+  }
 }
