@@ -140,6 +140,7 @@ bool heroes_create(const HeroPictures& p) {
 }
 
 void game_load_cycle(Sprite* sprite, int32_t index, int32_t first) {
+  if (!sprite->frames[0]) return;  // a sprite that could not be created stays empty
   int32_t entries[CYCLE_LENGTH];
   for (int i = 0; i < CYCLE_LENGTH; ++i) entries[i] = first + CYCLE_STEPS[i];
   sprite_load_animation(sprite, index, CYCLE_LENGTH, entries);

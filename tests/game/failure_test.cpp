@@ -1,0 +1,165 @@
+// What the game does when sprites cannot be created or files cannot be used: it goes on with what
+// it has, never drawing a frame without a surface nor animating a sequence that is not there.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool empty(const Sprite& s) {
+  for (const Surface* f : s.frames) {
+    if (f) return false;
+  }
+  for (const int32_t* a : s.animations) {
+    if (a) return false;
+  }
+  return true;
+}
+
+int count_lines_naming(const std::string& text, const std::string& name) {
+  int n = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start).find(name) != std::string::npos) ++n;
+    start = end + 1;
+  }
+  return n;
+}
+}  // namespace
+
+using SpriteFailureTest = GameTest;
+
+TEST_F(SpriteFailureTest, Level1GoesOnWithoutTheSpritesItCouldNotCreate) {
+  script_fail_surfaces_after(0);
+  const int presents = script_present_count();
+  EXPECT_EQ(frame_holding({VK_RETURN}), 0) << "the set-up's frame ends at once";
+  EXPECT_EQ(script_present_count(), presents);
+  EXPECT_EQ(game_state, STATE_LEVEL1);
+  EXPECT_TRUE(empty(marlo_sprite));
+  EXPECT_TRUE(empty(wren_sprite));
+  EXPECT_TRUE(empty(actors[0]));
+  // The rest of the set-up still ran.
+  EXPECT_EQ(player_x, 288);
+  EXPECT_EQ(backdrop.curr_frame, PICTURE_LEVEL1);
+  EXPECT_EQ(plays_of(here_we_go_sound), 1u);
+
+  script_fail_surfaces_after(-1);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(frame_holding({VK_DOWN}), 1);
+  EXPECT_EQ(player_y, 246);
+  EXPECT_EQ(hero, &marlo_sprite);
+  EXPECT_EQ(actors[0].curr_frame, 0) << "an empty bear is not animated";
+  EXPECT_TRUE(only_backdrop(0, 100, 640, 300)) << "only the level's picture shows";
+  EXPECT_TRUE(shows(markers));
+
+  frame_holding({VK_F2});
+  EXPECT_EQ(game_state, STATE_TITLE);
+  frames(1);
+  EXPECT_TRUE(shows(wren_sprite)) << "the title heroes come back once surfaces can be had";
+}
+
+TEST_F(SpriteFailureTest, ATitleHeroThatCannotBeCreatedIsLeftOutAndTheTitleStillReturns) {
+  start_game();
+  frames(1);
+  script_fail_surfaces_after(3);  // Marlo is made with 3 of his 14 frames, Wren with none
+  frame_holding({VK_F2});
+  EXPECT_EQ(game_state, STATE_TITLE);
+  EXPECT_EQ(backdrop.curr_frame, PICTURE_TITLE);
+  EXPECT_TRUE(empty(marlo_sprite));
+  EXPECT_TRUE(empty(wren_sprite));
+  script_fail_surfaces_after(-1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(game_frame(), 1);
+  EXPECT_EQ(wren_sprite.curr_frame, 0);
+  EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
+  start_game();
+  frames(1);
+  EXPECT_TRUE(shows(wren_sprite));
+}
+
+TEST(StartupFailureTest, TheTitleShowsWhatStartUpCouldCreate) {
+  ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
+  // The screen's two surfaces, the twelve pictures and five of Marlo's frames.
+  script_fail_surfaces_after(2 + 12 + 5);
+  EXPECT_EQ(game_init(), 0);
+  EXPECT_TRUE(empty(marlo_sprite));
+  EXPECT_TRUE(empty(wren_sprite));
+  EXPECT_TRUE(empty(markers));
+  EXPECT_NE(backdrop.frames[11], nullptr);
+  script_fail_surfaces_after(-1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(game_frame(), 1);
+  EXPECT_EQ(marlo_sprite.curr_frame, 0);
+  game_shutdown();
+  platform_shutdown();
+}
+
+// A folder with the generated assets but for the files a test takes out or spoils.
+class MissingFileTest : public GameTest {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("mw-assets-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    for (const char* top : {"images", "SOUNDS"}) {
+      for (const auto& e : fs::recursive_directory_iterator(home_ / top)) {
+        fs::path to = dir_ / fs::relative(e.path(), home_);
+        if (e.is_directory()) {
+          fs::create_directories(to);
+        } else {
+          fs::create_directories(to.parent_path());
+          fs::create_symlink(e.path(), to);
+        }
+      }
+    }
+    fs::remove(dir_ / "images/l1.bmp");
+    fs::remove(dir_ / "SOUNDS/beatL1.wav");
+    fs::remove(dir_ / "images/Marlo/marlo_r01.bmp");
+    std::ofstream(dir_ / "images/Marlo/marlo_r01.bmp") << "not a picture";
+    fs::current_path(dir_);
+    ::testing::internal::CaptureStderr();
+    GameTest::SetUp();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    if (!stderr_taken_) ::testing::internal::GetCapturedStderr();
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+  std::string take_stderr() {
+    stderr_taken_ = true;
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+ private:
+  fs::path home_, dir_;
+  bool stderr_taken_ = false;
+};
+
+TEST_F(MissingFileTest, EachUnusableFileIsNamedOnceAndTheGameStillPlays) {
+  frames(1);
+  EXPECT_TRUE(shows(wren_sprite));
+  for (int game = 0; game < 2; ++game) {
+    start_game();
+    for (int i = 0; i < 3; ++i) frame_holding({VK_DOWN});
+    EXPECT_TRUE(shows(marlo_sprite));
+    frame_holding({VK_F2});
+    ASSERT_EQ(game_state, STATE_TITLE);
+    frames(1);
+  }
+  start_game();
+  goal1_taken = 1;
+  place(518, 390, 300, 250);
+  frames(1);
+  EXPECT_EQ(won, 1) << "a level without its picture or its sound is still won";
+
+  const std::string err = take_stderr();
+  EXPECT_EQ(count_lines_naming(err, "images/l1.bmp"), 1) << err;
+  EXPECT_EQ(count_lines_naming(err, "images/l1.bmp: No such file or directory"), 1) << err;
+  EXPECT_EQ(count_lines_naming(err, "SOUNDS/beatL1.wav: No such file or directory"), 1) << err;
+  EXPECT_EQ(count_lines_naming(err, "images/Marlo/marlo_r01.bmp: not a picture"), 1) << err;
+}
