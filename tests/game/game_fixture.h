@@ -20,6 +20,8 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
+    main_window = platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, window_proc);
+    ASSERT_NE(main_window, nullptr);
     ASSERT_EQ(game_init(), 1) << "the generated assets must sit in the folder the test runs in";
   }
   void TearDown() override {

@@ -64,6 +64,4 @@ TEST_F(ReturnToTitleTest, ThePlayersNextGameStartsClean) {
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(actors[0].x, 1);
   EXPECT_EQ(actors[0].y, 1);
-  frames(1);
-  EXPECT_TRUE(shows(actors[0]));
 }

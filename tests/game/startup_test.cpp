@@ -70,11 +70,11 @@ TEST_F(StartupTest, SetsUpTheTitlesSprites) {
 
 TEST_F(StartupTest, TheThemeStartsAtTheFirstTickOfTheTimer) {
   int32_t exit_code = 0;
-  EXPECT_EQ(music_status(theme_song), 3);
+  ASSERT_GE(theme_song, 0);
   while (platform_ticks() < 990) ASSERT_TRUE(pump_pass(&exit_code));
-  EXPECT_EQ(music_status(theme_song), 3) << "nothing starts the song before the first second";
+  EXPECT_EQ(current_song, -1) << "nothing starts the song before the first second";
   while (platform_ticks() < 1100) ASSERT_TRUE(pump_pass(&exit_code));
-  EXPECT_EQ(music_status(theme_song), 2);
+  EXPECT_EQ(current_song, theme_song);
 }
 
 TEST_F(StartupTest, ShutdownReleasesWhatStartUpOpened) {
