@@ -1,0 +1,39 @@
+// Writes every picture, sound and the song the game loads into the given folder:
+//   mw-assets OUTPUT_FOLDER [--sheet SHEET.png]
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "generator.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--sheet") == 0)) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--sheet SHEET.png]\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  std::vector<Picture> pictures;
+  add_scenes(pictures);
+  add_figures(pictures);
+  if (argc == 4) {
+    if (!write_contact_sheet(pictures, argv[3])) {
+      std::fprintf(stderr, "cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
+  }
+  std::vector<SoundFile> files = make_sounds();
+  for (const Picture& p : pictures) {
+    files.push_back({p.path, bmp_encode(p.width, p.height, 24, p.pixels)});
+  }
+  for (const SoundFile& f : files) {
+    const std::filesystem::path path = root / f.path;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (!write_file(path.string(), f.bytes)) {
+      std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
