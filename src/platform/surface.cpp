@@ -38,9 +38,14 @@ const uint16_t* row_at(const Surface* s, int32_t x, int32_t y) {
   return row_at(const_cast<Surface*>(s), x, y);
 }
 
-// The select is written without a branch so that the compiler turns it into vector blends.
+// The select is written as masks, without a branch, so that the compiler turns it into vector
+// operations (the plain conditional stays scalar, several times slower on a full screen).
 void copy_row_keyed(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
-  for (int32_t i = 0; i < n; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
+  for (int32_t i = 0; i < n; ++i) {
+    const uint16_t s = src[i];
+    const uint16_t keep = uint16_t(-uint16_t(s == key));
+    dst[i] = uint16_t((dst[i] & keep) | (s & ~keep));
+  }
 }
 
 // Copies the part of src_rect that lands inside area (a rectangle of dst already within dst),
