@@ -77,12 +77,15 @@ using Drawing = std::function<void(cairo_t*, int frame)>;
 // Seven right-facing frames drawn, seven left-facing frames their mirror.
 void add_facing_pair(std::vector<Picture>& out, int width, int height, double scale,
                      const char* right_format, const char* left_format, const Drawing& draw) {
+  const size_t first = out.size();
   for (int f = 0; f < kCycleFrames; ++f) {
     cairo_t* cr = canvas_begin(width, height);
     cairo_scale(cr, scale, scale);
     draw(cr, f);
     out.push_back(canvas_figure(cr, numbered(right_format, f + 1)));
-    out.push_back(mirrored(out.back(), numbered(left_format, f + 1)));
+  }
+  for (int f = 0; f < kCycleFrames; ++f) {
+    out.push_back(mirrored(out[first + f], numbered(left_format, f + 1)));
   }
 }
 
@@ -135,16 +138,20 @@ void draw_marlo(cairo_t* cr, int frame) {
   set_rgb(cr, 0xfff8ee);
   cairo_stroke(cr);
   cairo_restore(cr);
+  ellipse(cr, 33, 25, 21, 15);
   set_rgb(cr, kInk);
   cairo_set_line_width(cr, 1.3);
   cairo_stroke(cr);
-  // Side fin, flapping against the tail.
+  // Side fin behind the head, flapping against the tail.
   cairo_save(cr);
-  cairo_translate(cr, 33, 30);
-  cairo_rotate(cr, -0.45 * beat);
-  ellipse(cr, -4, 2, 5.5, 3);
+  cairo_translate(cr, 36, 30);
+  cairo_rotate(cr, -0.35 * beat);
+  cairo_move_to(cr, 0, 0);
+  cairo_curve_to(cr, -4, -3, -10, -1, -12, 3);
+  cairo_curve_to(cr, -8, 6, -3, 5, 0, 0);
+  cairo_close_path(cr);
   cairo_restore(cr);
-  fill_ink(cr, 0xff7010, 1.1);
+  fill_ink(cr, 0xff7a18, 1.1);
   // Face.
   eye(cr, 45, 20, 5.5, 1, 0x1c2240);
   ellipse(cr, 47, 28, 2.6, 1.6);
@@ -251,69 +258,76 @@ void draw_evil_fish(cairo_t* cr, int frame) {
   cairo_restore(cr);
   fill_ink(cr, 0x4a2a6a, 1.2);
   // Spiky back fin.
-  cairo_move_to(cr, 28, 12);
+  cairo_move_to(cr, 22, 8);
   for (int i = 0; i < 5; ++i) {
-    cairo_line_to(cr, 31 + 5.5 * i, 2 + (i % 2) * 2 + beat);
-    cairo_line_to(cr, 34 + 5.5 * i, 11 + i * 0.8);
+    cairo_line_to(cr, 26 + 5 * i, 0.5 + (i % 2) * 2 + beat);
+    cairo_line_to(cr, 29 + 5 * i, 7 + i * 1.4);
   }
   cairo_close_path(cr);
   fill_ink(cr, 0x3e2058, 1.1);
-  // Body and big head.
-  ellipse(cr, 38, 27, 21, 14);
-  cairo_arc(cr, 24, 22, 16, 0, 2 * kPi);
-  cairo_pattern_t* body = vertical(6, 0x7a4a9c, 42, 0xa8b85a);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
-  set_rgb(cr, kInk);
-  cairo_set_line_width(cr, 1.3);
-  cairo_stroke(cr);
-  // Scars.
-  set_rgb(cr, 0x4a2a62);
-  cairo_set_line_width(cr, 1.2);
+  // A blunt, heavy-jawed body, nose to the left.
+  auto body_path = [cr] {
+    cairo_move_to(cr, 55, 20);
+    cairo_curve_to(cr, 44, 8, 30, 4, 18, 6);
+    cairo_curve_to(cr, 8, 8, 3, 14, 3, 20);
+    cairo_curve_to(cr, 3, 30, 8, 38, 20, 40);
+    cairo_curve_to(cr, 34, 42, 46, 38, 55, 31);
+    cairo_close_path(cr);
+  };
+  body_path();
+  fill_pattern_ink(cr, vertical(5, 0x5e3c80, 41, 0xa894c0), 1.4);
+  // Scales.
+  set_rgb(cr, 0x4a2c66);
+  cairo_set_line_width(cr, 1.1);
   for (int i = 0; i < 3; ++i) {
-    cairo_move_to(cr, 40 + 5 * i, 20);
-    cairo_curve_to(cr, 43 + 5 * i, 25, 43 + 5 * i, 29, 40 + 5 * i, 34);
+    cairo_move_to(cr, 38 + 5 * i, 16 + i);
+    cairo_curve_to(cr, 41 + 5 * i, 21, 41 + 5 * i, 27, 38 + 5 * i, 33 - i);
   }
   cairo_stroke(cr);
-  // The open jaws: a dark wedge from the hinge behind the mouth point out to the lips.
-  const double upper = my - 9 - 3 * gape, lower = my + 11 + 3 * gape;
-  cairo_move_to(cr, mx + 9, my + 2);
-  cairo_line_to(cr, 4, upper);
-  cairo_curve_to(cr, 2, my, 2, my + 4, 4, lower);
+  // The open jaws: a dark wedge from the hinge behind the bite point out to the lips, kept
+  // inside the body; the lips open wider and narrower as it chomps.
+  const double upper = my - 4 - 3 * gape, lower = my + 8 + 3 * gape;
+  const double hinge_x = mx + 10, hinge_y = my + 2;
+  cairo_save(cr);
+  body_path();
+  cairo_clip(cr);
+  cairo_move_to(cr, hinge_x, hinge_y);
+  cairo_line_to(cr, 0, upper - 4);
+  cairo_line_to(cr, 0, lower + 4);
   cairo_close_path(cr);
-  fill_ink(cr, 0x641428, 1.3);
+  fill_ink(cr, 0x681428, 1.4);
   // Teeth along both lips.
   set_rgb(cr, 0xfffbe8);
   for (int i = 0; i < 3; ++i) {
-    const double k = (i + 0.5) / 3.5;
-    const double x = 4 + k * (mx + 5 - 4);
-    const double yu = upper + k * (my + 2 - upper);
-    const double yl = lower + k * (my + 2 - lower);
-    cairo_move_to(cr, x - 1.8, yu - 0.2);
-    cairo_line_to(cr, x + 1.8, yu + 0.6);
-    cairo_line_to(cr, x, yu + 4);
+    const double k = (i + 0.3) / 3.5;
+    const double x = 2 + k * (hinge_x - 2);
+    const double yu = (upper - 4) + (x / hinge_x) * (hinge_y - upper + 4);
+    const double yl = (lower + 4) + (x / hinge_x) * (hinge_y - lower - 4);
+    cairo_move_to(cr, x - 2, yu - 0.5);
+    cairo_line_to(cr, x + 2, yu + 0.5);
+    cairo_line_to(cr, x + 0.3, yu + 4);
     cairo_close_path(cr);
-    cairo_move_to(cr, x - 1.8, yl + 0.2);
-    cairo_line_to(cr, x + 1.8, yl - 0.6);
-    cairo_line_to(cr, x, yl - 4);
+    cairo_move_to(cr, x - 2, yl + 0.5);
+    cairo_line_to(cr, x + 2, yl - 0.5);
+    cairo_line_to(cr, x + 0.3, yl - 4);
     cairo_close_path(cr);
   }
   cairo_fill(cr);
+  cairo_restore(cr);
   // Red eye under an angry brow.
-  cairo_arc(cr, 31, 12, 3.6, 0, 2 * kPi);
+  cairo_arc(cr, 30, 11.5, 3.6, 0, 2 * kPi);
   fill_ink(cr, 0xff3a2a, 1);
-  ellipse(cr, 31, 12, 0.9, 2.6);
+  ellipse(cr, 30, 11.5, 0.9, 2.6);
   set_rgb(cr, 0xfff060);
   cairo_fill(cr);
-  cairo_move_to(cr, 25, 7);
-  cairo_line_to(cr, 37, 10);
+  cairo_move_to(cr, 24, 6.5);
+  cairo_line_to(cr, 36, 9.5);
   set_rgb(cr, kInk);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   // Side fin.
   cairo_save(cr);
-  cairo_translate(cr, 38, 32);
+  cairo_translate(cr, 34, 30);
   cairo_rotate(cr, 0.5 * beat);
   cairo_move_to(cr, 0, 0);
   cairo_line_to(cr, 8, 5);
@@ -720,8 +734,7 @@ void draw_rat(cairo_t* cr) {
 // The hook on its line. The bait worm hangs from the bait point, so the bend is drawn where the
 // worm's lying body will cover its point.
 void draw_hook(cairo_t* cr) {
-  const double bend_x = kHookBait.x0 + 14, bend_y = kHookBait.y0 + 36;
-  const double shank_x = bend_x + 9;
+  const double shank_x = kHookLineX, bend_x = shank_x - 9, bend_y = kHookBait.y0 + 36;
   cairo_move_to(cr, shank_x, 0);
   cairo_line_to(cr, shank_x, bend_y - 30);
   set_rgb(cr, 0xe4ecf4);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "generator.h"
+#include "zones.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr double kSewerOpeningLeft = 128, kSewerOpeningRight = 474;  // hero x 1
 constexpr double kMuckMarkerX = 288, kMuckMarkerY = 432;
 constexpr double kLakeMarkerX = 239, kLakeMarkerY = 182;  // floats on the surface
 constexpr double kLakeFloorMarkerX = 74, kLakeFloorMarkerY = 432;
-constexpr double kHookX = 61, kHookLineX = kHookX + 39;  // 39: the line's x in the hook picture
+constexpr double kHookX = 61, kLakeLineX = kHookX + kHookLineX;
 constexpr double kFloorTop = 462;  // sea and sewer bottoms: the clamped hero stands on them
 
 // A small fixed generator for scattered details, so every run draws the same picture.
@@ -159,8 +160,17 @@ void sea_floor(cairo_t* cr, Scatter& s, uint32_t sand, uint32_t shade) {
   }
 }
 
-// A flat stone on the bottom where the goal marker lies, under the marker's lower edge.
+// A flat stone on the bottom where the goal marker lies, under the marker's lower edge, and a
+// soft glow round the place.
 void marker_stone(cairo_t* cr, double marker_x, double marker_y, uint32_t stone) {
+  const double gx = marker_x + kMarkerWidth / 2, gy = marker_y + kMarkerHeight / 2;
+  cairo_pattern_t* glow = cairo_pattern_create_radial(gx, gy, 8, gx, gy, 52);
+  add_stop(glow, 0, 0xfff4c0, 0.45);
+  add_stop(glow, 1, 0xfff4c0, 0);
+  cairo_arc(cr, gx, gy, 52, 0, 2 * kPi);
+  cairo_set_source(cr, glow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
   cairo_new_sub_path(cr);
   const double x0 = marker_x - 6, x1 = marker_x + kMarkerWidth + 6;
   const double y0 = marker_y + kMarkerHeight - 14;
@@ -400,12 +410,18 @@ Picture city() {
     set_rgb(cr, 0xb8a8b0);
     cairo_fill(cr);
   }
-  cairo_rectangle(cr, kCityMarkerX - 4, kCityMarkerY + 7, kMarkerWidth + 8, kMarkerHeight - 4);
-  set_rgb(cr, 0xfff0b0, 0.35);
-  cairo_fill_preserve(cr);
-  set_rgb(cr, 0x6a5a6a);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  cairo_pattern_t* lamp = cairo_pattern_create_radial(kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 6,
+                                                      kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 56);
+  add_stop(lamp, 0, 0xfff4c0, 0.7);
+  add_stop(lamp, 1, 0xfff4c0, 0);
+  cairo_arc(cr, kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 56, 0, 2 * kPi);
+  cairo_set_source(cr, lamp);
+  cairo_fill(cr);
+  cairo_pattern_destroy(lamp);
+  for (const double x : {kCityMarkerX - 6, kCityMarkerX + kMarkerWidth + 2}) {
+    cairo_rectangle(cr, x, 6, 4, kMarkerHeight - 6);  // the bay's brackets
+    stroke_ink(cr, 0x8a7a8a, 1.5);
+  }
   return canvas_scene(cr, "images/city.bmp");
 }
 
@@ -588,12 +604,12 @@ Picture lake_above() {
   cairo_close_path(cr);
   stroke_ink(cr, 0xe8d04a, 1.2);
   cairo_move_to(cr, 58, boat_top - 10);
-  cairo_line_to(cr, kHookLineX, boat_top - 70);
+  cairo_line_to(cr, kLakeLineX, boat_top - 70);
   set_rgb(cr, 0x6a4a2a);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  cairo_move_to(cr, kHookLineX, boat_top - 70);
-  cairo_line_to(cr, kHookLineX, surface);
+  cairo_move_to(cr, kLakeLineX, boat_top - 70);
+  cairo_line_to(cr, kLakeLineX, surface);
   set_rgb(cr, 0xf0f4f8);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
@@ -606,10 +622,10 @@ Picture lake_under() {
   fill_vertical(cr, 0, kHeight, 0x2a8ac8, 0x082a5c);
   surface_from_below(cr, 0x9adcff);
   // A shaft of light down the hook's path.
-  cairo_move_to(cr, kHookLineX - 26, 0);
-  cairo_line_to(cr, kHookLineX + 26, 0);
-  cairo_line_to(cr, kHookLineX + 40, kHeight);
-  cairo_line_to(cr, kHookLineX - 40, kHeight);
+  cairo_move_to(cr, kLakeLineX - 26, 0);
+  cairo_line_to(cr, kLakeLineX + 26, 0);
+  cairo_line_to(cr, kLakeLineX + 40, kHeight);
+  cairo_line_to(cr, kLakeLineX - 40, kHeight);
   cairo_close_path(cr);
   set_rgb(cr, 0xffffff, 0.08);
   cairo_fill(cr);

@@ -31,3 +31,6 @@ constexpr Zone kRatBody = {Zone::kBody, 22, 46, 42, 58};
 constexpr Zone kEvilFishMouth = {Zone::kPoint, 22, 16, 23, 17};
 // Hook, 64x98: the bait worm's frame hangs with its top-left corner at (16, 45).
 constexpr Zone kHookBait = {Zone::kPoint, 16, 45, 17, 46};
+// The line the hook hangs from runs down this column of the hook's picture; the lake scenes
+// show the angler's line there.
+constexpr int kHookLineX = 39;
