@@ -110,8 +110,8 @@ int32_t sprite_load_frame(Sprite* sprite, const Bitmap* bitmap, int32_t frame, i
   if (bitmap->info_header.bit_count != SPRITE_PIXEL_BITS) return 0;
   int64_t x = cx, y = cy;
   if (mode == CELL_MODE) {
-    x = int64_t(cx) * (sprite->width + CELL_BORDER) + CELL_BORDER;
-    y = int64_t(cy) * (sprite->height + CELL_BORDER) + CELL_BORDER;
+    x = int64_t(cx) * (int64_t(sprite->width) + CELL_BORDER) + CELL_BORDER;
+    y = int64_t(cy) * (int64_t(sprite->height) + CELL_BORDER) + CELL_BORDER;
   }
   const int64_t bitmap_width = bitmap->info_header.width;
   const int64_t bitmap_height = std::abs(int64_t(bitmap->info_header.height));
@@ -121,10 +121,11 @@ int32_t sprite_load_frame(Sprite* sprite, const Bitmap* bitmap, int32_t frame, i
   uint16_t* pixels;
   int32_t pitch;
   if (!surface_lock(surface, &pixels, &pitch)) return 0;
-  const int64_t width = std::min<int64_t>(sprite->width, surface->width);
-  const int64_t height = std::min<int64_t>(sprite->height, surface->height);
-  const int64_t first = std::clamp<int64_t>(-x, 0, std::max<int64_t>(width, 0));
-  const int64_t last = std::clamp<int64_t>(bitmap_width - x, first, std::max<int64_t>(width, first));
+  const int64_t width = std::clamp<int64_t>(sprite->width, 0, surface->width);
+  const int64_t height = std::clamp<int64_t>(sprite->height, 0, surface->height);
+  // Columns [first, last) of each row come from the bitmap.
+  const int64_t first = std::clamp<int64_t>(-x, 0, width);
+  const int64_t last = std::clamp<int64_t>(bitmap_width - x, first, width);
   for (int64_t row = 0; row < height; ++row) {
     auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + row * pitch);
     const int64_t sy = y + row;
