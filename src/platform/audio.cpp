@@ -23,7 +23,6 @@ constexpr size_t BUFFER_MIN_BYTES = 4;
 constexpr size_t BUFFER_MAX_BYTES = 0x0FFFFFFF;
 constexpr int PLAY_ONCE = 0;
 constexpr int PLAY_FOREVER = -1;
-constexpr char DEFAULT_SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr char MIDI_HEADER_ID[] = "MThd";
 constexpr size_t MIDI_HEADER_BYTES = 14;
 
@@ -180,7 +179,9 @@ void audio_performance_release(MusicPerformance* performance) {
 }
 
 MusicLoader* audio_loader_create() {
-  if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(DEFAULT_SOUNDFONT);
+  // Set in so many words: opening the mixer sets a guess of its own, which outranks the variable.
+  const char* chosen = std::getenv("SDL_SOUNDFONTS");
+  Mix_SetSoundFonts(chosen && *chosen ? chosen : AUDIO_DEFAULT_SOUNDFONT);
   return new MusicLoader{};
 }
 
@@ -204,21 +205,35 @@ bool is_standard_midi_file(const std::vector<uint8_t>& bytes) {
          std::memcmp(bytes.data(), MIDI_HEADER_ID, sizeof MIDI_HEADER_ID - 1) == 0;
 }
 
+int SDLCALL soundfont_readable(const char* path, void*) {
+  FILE* file = std::fopen(path, "rb");
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
 }  // namespace
 
 Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name) {
   if (!loader || !performance) return nullptr;
   Song* song = new Song{performance, {}, nullptr};
   if (!read_whole_file(name, &song->bytes) || !is_standard_midi_file(song->bytes)) {
-    std::fprintf(stderr, "marlo-and-wren: %s is no Standard MIDI File that can be read\n", name);
     delete song;
     return nullptr;
   }
   if (performance->device->silent) return song;
+  // The synthesizer would take the song and play it silently.
+  if (!Mix_EachSoundFont(soundfont_readable, nullptr)) {
+    std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with (%s)\n", name,
+                 Mix_GetSoundFonts());
+    delete song;
+    return nullptr;
+  }
   SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
   if (!song->music) {
-    std::fprintf(stderr, "marlo-and-wren: cannot play %s (%s)\n", name, Mix_GetError());
+    // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
+    std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n", name,
+                 Mix_GetError());
     delete song;
     return nullptr;
   }

@@ -38,7 +38,10 @@ MusicPerformance* audio_performance_create(SoundDevice* device);
 void audio_performance_stop(MusicPerformance* performance);
 void audio_performance_release(MusicPerformance* performance);
 
-// Chooses the soundfont: SDL_SOUNDFONTS when set, else Debian's General MIDI one.
+// The General MIDI soundfont of Debian's timgm6mb-soundfont.
+constexpr char AUDIO_DEFAULT_SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Chooses the soundfont: SDL_SOUNDFONTS when set (a list separated by ':'), else the default.
 MusicLoader* audio_loader_create();
 void audio_loader_release(MusicLoader* loader);
 

@@ -1,0 +1,144 @@
+// The song table and its states, with SDL's dummy device and the real synthesizer.
+#include "audio/music.h"
+
+#include <cstdlib>
+
+#include "audio/sound.h"
+#include "fixtures.h"
+#include "platform/audio.h"
+
+namespace {
+
+constexpr int32_t EMPTY = 0, LOADED = 1, PLAYING = 2, STOPPED = 3;
+// Long enough that no song ends while a test looks at it.
+constexpr uint32_t LONG_SONG_QUARTERS = 120;
+
+class MusicTest : public AudioFiles {
+ protected:
+  void SetUp() override {
+    AudioFiles::SetUp();
+    song = write("song.mid", one_note_song(LONG_SONG_QUARTERS));
+  }
+  void start() {
+    ASSERT_EQ(sound_init(), 1);
+    ASSERT_EQ(music_init(), 1);
+  }
+  void TearDown() override {
+    music_delete_all();
+    music_shutdown();
+    sound_shutdown();
+    AudioFiles::TearDown();
+  }
+  std::string song;
+};
+
+TEST_F(MusicTest, ASongNeverPlayedReportsStopped) {
+  start();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  EXPECT_EQ(music_table[0].state, LOADED);
+  EXPECT_EQ(music_table[0].segment_state, nullptr);
+  EXPECT_EQ(music_status(0), STOPPED);
+  EXPECT_EQ(music_table[0].state, STOPPED);
+}
+
+TEST_F(MusicTest, PlayingBWhileAPlaysStopsA) {
+  start();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  ASSERT_EQ(music_load_midi(song.c_str()), 1);
+  EXPECT_EQ(music_play(0), 1);
+  EXPECT_EQ(current_song, 0);
+  EXPECT_EQ(music_status(0), PLAYING);
+
+  EXPECT_EQ(music_play(1), 1);
+  EXPECT_EQ(current_song, 1);
+  EXPECT_EQ(music_table[0].state, STOPPED) << "A was stopped through the table";
+  EXPECT_EQ(music_status(0), STOPPED);
+  EXPECT_EQ(music_status(1), PLAYING);
+
+  EXPECT_EQ(music_stop(1), 1);
+  EXPECT_EQ(current_song, -1);
+  EXPECT_EQ(music_status(1), STOPPED);
+}
+
+TEST_F(MusicTest, StoppingASongThatIsNotCurrentStillClearsTheCurrentSong) {
+  start();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  ASSERT_EQ(music_load_midi(song.c_str()), 1);
+  ASSERT_EQ(music_play(0), 1);
+
+  EXPECT_EQ(music_stop(1), 1);
+  EXPECT_EQ(current_song, -1);
+  EXPECT_EQ(music_table[1].state, STOPPED);
+  EXPECT_EQ(music_status(0), PLAYING) << "stopping B leaves A playing";
+
+  // With no current song the next play stops nothing through the table.
+  EXPECT_EQ(music_play(1), 1);
+  EXPECT_EQ(current_song, 1);
+  EXPECT_EQ(music_table[0].state, PLAYING);
+}
+
+TEST_F(MusicTest, EmptySlotsAndIdsOutsideTheTableAreRefused) {
+  start();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  ASSERT_EQ(music_play(0), 1);
+  for (int32_t id : {-1, 1, MUSIC_SLOTS}) {
+    EXPECT_EQ(music_play(id), 0) << id;
+    EXPECT_EQ(music_stop(id), 0) << id;
+    EXPECT_EQ(music_status(id), EMPTY) << id;
+  }
+  EXPECT_EQ(current_song, 0);
+  EXPECT_EQ(music_status(0), PLAYING);
+}
+
+TEST_F(MusicTest, DeleteAllEmptiesEverySlotAndTheNextLoadGetsIdZero) {
+  start();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  ASSERT_EQ(music_load_midi(song.c_str()), 1);
+  // Each play replaces the last one's state; the leak checker at exit fails the test if a
+  // replaced one is not released.
+  ASSERT_EQ(music_play(1), 1);
+  ASSERT_EQ(music_play(1), 1);
+  ASSERT_EQ(music_play(0), 1);
+
+  EXPECT_EQ(music_delete_all(), 1);
+  for (int32_t id = 0; id < MUSIC_SLOTS; ++id) {
+    EXPECT_EQ(music_status(id), EMPTY) << id;
+    EXPECT_EQ(music_table[id].segment, nullptr);
+    EXPECT_EQ(music_table[id].segment_state, nullptr);
+    EXPECT_EQ(music_table[id].id, id);
+  }
+  EXPECT_EQ(current_song, 0) << "deleting leaves the current-song mark alone";
+  EXPECT_EQ(music_load_midi(song.c_str()), 0);
+  EXPECT_EQ(music_play(0), 1) << "the old mark names a slot that stops harmlessly";
+}
+
+TEST_F(MusicTest, FilesThatAreNoSongLeaveTheSlotEmpty) {
+  start();
+  const Bytes midi = one_note_song(1);
+  for (const std::string& name :
+       {path("missing.mid"), write("sound.mid", wav_encode(Bytes(100, 0x80))),
+        write("cut.mid", Bytes(midi.begin(), midi.begin() + 10))}) {
+    EXPECT_EQ(music_load_midi(name.c_str()), -1) << name;
+    EXPECT_EQ(music_table[0].state, EMPTY);
+  }
+  EXPECT_EQ(music_load_midi(song.c_str()), 0);
+}
+
+TEST_F(MusicTest, SdlSoundfontsChoosesTheSoundfont) {
+  setenv("SDL_SOUNDFONTS", path("no-such.sf2").c_str(), 1);
+  start();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(music_load_midi(song.c_str()), -1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no soundfont"), std::string::npos) << said;
+  EXPECT_EQ(music_table[0].state, EMPTY);
+
+  const std::string other = path("other.sf2");
+  std::filesystem::create_symlink(AUDIO_DEFAULT_SOUNDFONT, other);
+  setenv("SDL_SOUNDFONTS", other.c_str(), 1);
+  music_shutdown();
+  ASSERT_EQ(music_init(), 1);
+  EXPECT_EQ(music_load_midi(song.c_str()), 0);
+}
+
+}  // namespace

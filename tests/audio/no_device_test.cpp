@@ -1,0 +1,77 @@
+// Without a working sound device the game plays silently: one line says so, and every table
+// keeps its results and ids.
+#include <cstdlib>
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "fixtures.h"
+#include "platform/audio.h"
+
+namespace {
+
+class NoDeviceTest : public AudioFiles {
+ protected:
+  void SetUp() override {
+    AudioFiles::SetUp();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  }
+  void TearDown() override {
+    music_delete_all();
+    music_shutdown();
+    sound_shutdown();
+    AudioFiles::TearDown();
+  }
+};
+
+size_t lines_in(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST_F(NoDeviceTest, OneLineSaysSoAndSoundsKeepTheirIds) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(sound_init(), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_in(said), 1u) << said;
+  EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
+  ASSERT_NE(direct_sound, nullptr);
+  EXPECT_TRUE(audio_device_is_silent(direct_sound));
+
+  const std::string wav = write("a.wav", wav_encode(level_samples(500, 0xC0)));
+  const std::string broken = write("b.wav", wav_encode(Bytes(8, 0), 11025, 1, 32, 3));
+  EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 0);
+  EXPECT_EQ(sound_load_wav(broken.c_str(), 0xE0), -1);
+  EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 1);
+  EXPECT_EQ(sound_table[1].size, 500);
+  EXPECT_EQ(sound_play(1, 0), 1);
+  EXPECT_EQ(sound_play(1, 0), 1);
+  EXPECT_EQ(audio_buffer_play_count(sound_table[1].buffer), 2u);
+  EXPECT_FALSE(audio_buffer_is_playing(sound_table[1].buffer));
+  EXPECT_EQ(sound_delete(0), 1);
+  EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 2);
+  EXPECT_EQ(sound_init(), 1) << "later calls only reset the table";
+  EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 0);
+}
+
+TEST_F(NoDeviceTest, SongsKeepTheirIdsAndStates) {
+  sound_init();
+  ASSERT_EQ(music_init(), 1);
+  const std::string song = write("song.mid", one_note_song(4));
+  const std::string broken = write("broken.mid", Bytes{'M', 'T', 'h', 'd'});
+  for (int32_t id = 0; id < MUSIC_SLOTS; ++id) ASSERT_EQ(music_load_midi(song.c_str()), id);
+  EXPECT_EQ(music_load_midi(song.c_str()), -1);
+  EXPECT_EQ(music_delete_all(), 1);
+
+  EXPECT_EQ(music_load_midi(broken.c_str()), -1);
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  EXPECT_EQ(music_status(0), 3);
+  EXPECT_EQ(music_play(0), 1);
+  EXPECT_EQ(current_song, 0);
+  EXPECT_EQ(music_table[0].state, 2);
+  EXPECT_EQ(music_status(0), 3) << "nothing is heard, so nothing is playing";
+  EXPECT_EQ(music_stop(0), 1);
+  EXPECT_EQ(current_song, -1);
+}
+
+}  // namespace
