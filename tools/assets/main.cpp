@@ -1,12 +1,23 @@
 // Writes every picture, sound and the song the game loads into the given folder:
 //   mw-assets OUTPUT_FOLDER [--sheet SHEET.png]
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "generator.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Cairo and fontconfig keep font caches for the life of the process; let them go so that a leak
+// checker sees only leaks of ours.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+int generate(int argc, char** argv) {
   if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--sheet") == 0)) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--sheet SHEET.png]\n", argv[0]);
     return 2;
@@ -36,4 +47,12 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = generate(argc, argv);
+  release_font_caches();
+  return status;
 }
