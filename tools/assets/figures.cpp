@@ -66,6 +66,29 @@ void eye(cairo_t* cr, double x, double y, double r, double look_x, uint32_t iris
   cairo_fill(cr);
 }
 
+// A two-bladed propeller seen edge-on, turned by angle: the blades' ends move up and down the
+// axis, the red-tipped one and the lit face showing which way it turns.
+void propeller(cairo_t* cr, double x, double y, double length, double angle) {
+  for (const double a : {angle + kPi, angle}) {
+    const double tip = y + length * std::cos(a), width = 2 + 1.2 * std::fabs(std::sin(a));
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, tip);
+    set_rgb(cr, kInk);
+    cairo_set_line_width(cr, width + 2.4);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, tip);
+    set_rgb(cr, std::sin(a) > 0 ? 0xe8ecf4 : 0x9aa2b4);  // the face turned to us is lit
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    if (a == angle) {
+      cairo_arc(cr, x, tip, width / 2 + 0.6, 0, 2 * kPi);
+      set_rgb(cr, 0xe83a2a);
+      cairo_fill(cr);
+    }
+  }
+}
+
 std::string numbered(const char* format, int n) {
   char name[96];
   std::snprintf(name, sizeof name, format, n);
@@ -516,7 +539,7 @@ void draw_worm(cairo_t* cr, int frame, bool good) {
 void draw_plane(cairo_t* cr, int frame) {
   const Zone& z = kPlaneSpan;
   const double nose = z.x1 - 4, tail = z.x0;
-  const double spin = std::cos(kPi * loop_phase(frame, kCycleFrames));
+  const double turn = 2 * kPi * loop_phase(frame, kCycleFrames);
   // Far wing.
   ellipse(cr, 92, 22, 26, 4);
   fill_ink(cr, 0xc83028, 1.3);
@@ -560,9 +583,8 @@ void draw_plane(cairo_t* cr, int frame) {
   fill_ink(cr, 0x50586a, 1.2);
   ellipse(cr, 96, 34, 30, 5);
   fill_pattern_ink(cr, vertical(29, 0xfff0c0, 39, 0xe8c070), 1.4);
-  // Propeller on the nose, its blade turning edge-on and back.
-  ellipse(cr, nose + 7, 28, 2.2, 3 + 19 * std::fabs(spin));
-  fill_ink(cr, 0xd8dce8, 1.1);
+  // Propeller on the nose, seen edge-on as it turns: one blade with a red tip.
+  propeller(cr, nose + 7, 28, 19, turn);
   cairo_arc(cr, nose + 5, 28, 3.5, 0, 2 * kPi);
   fill_ink(cr, 0xffcc30, 1.1);
 }
@@ -571,18 +593,17 @@ void draw_plane(cairo_t* cr, int frame) {
 void draw_submarine(cairo_t* cr, int frame) {
   const Zone& z = kSubmarineSpan;
   const double phase = loop_phase(frame, kCycleFrames);
-  const double spin = std::cos(kPi * phase);
   const double left = z.x0 + 2, right = z.x1, top = 50, bottom = 96;
   const double r = (bottom - top) / 2;
   // Rising bubbles behind the propeller.
   for (int i = 0; i < 3; ++i) {
     const double p = std::fmod(phase + i / 3.0, 1.0);
-    cairo_arc(cr, 12 + 5 * std::sin(2 * kPi * p + i), 78 - 60 * p, 2 + 2 * p, 0, 2 * kPi);
+    cairo_arc(cr, left - 3 + 2.5 * std::sin(2 * kPi * p + i), 68 - 58 * p, 1.8 + 1.6 * p, 0,
+              2 * kPi);
     fill_ink(cr, 0xc8ecff, 1);
   }
   // Propeller.
-  ellipse(cr, left - 8, 73, 2.5, 3 + 13 * std::fabs(spin));
-  fill_ink(cr, 0xc8a040, 1.2);
+  propeller(cr, left - 8, 73, 14, 2 * kPi * phase);
   cairo_rectangle(cr, left - 8, 71, 10, 4);
   fill_ink(cr, 0x6a7484, 1);
   // Conning tower and periscope.

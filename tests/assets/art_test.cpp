@@ -1,0 +1,216 @@
+// What the game's rules need of the art: figures on the pure black key with no colour that
+// packs to the key, bodies on the hit zones, left-facing pictures the mirror of the right ones,
+// and pictures that move from frame to frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "formats.h"
+#include "zones.h"
+
+namespace {
+
+// A generated picture read straight from its file (24-bit, bottom-up, unpadded).
+struct Image {
+  int width = 0, height = 0;
+  Bytes bgr;  // top row first
+  const uint8_t* at(int x, int y) const { return &bgr[(size_t(y) * width + x) * 3]; }
+  bool key(int x, int y) const { return at(x, y)[0] == 0 && at(x, y)[1] == 0 && at(x, y)[2] == 0; }
+};
+
+Image load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const Bytes f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image img;
+  if (f.size() < 54) return img;
+  img.width = int(f[18] | f[19] << 8);
+  img.height = int(f[22] | f[23] << 8);
+  const size_t row = size_t(img.width) * 3, offset = f[10] | f[11] << 8;
+  if (f.size() < offset + row * img.height) return {};
+  for (int y = img.height - 1; y >= 0; --y) {
+    img.bgr.insert(img.bgr.end(), f.begin() + offset + y * row, f.begin() + offset + (y + 1) * row);
+  }
+  return img;
+}
+
+std::string numbered(const char* format, int n) {
+  char name[128];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+struct Figure {
+  const char* format;
+  int frames;  // 1 for a single file
+};
+
+const Figure kFigures[] = {
+    {"images/Marlo/marlo_r0%i.bmp", 7},     {"images/Marlo/marlo_l0%i.bmp", 7},
+    {"images/Wren/wren_r0%i.bmp", 7},       {"images/Wren/wren_l0%i.bmp", 7},
+    {"images/MarloS/marlo_r0%i.bmp", 7},    {"images/MarloS/marlo_l0%i.bmp", 7},
+    {"images/WrenS/wren_r0%i.bmp", 7},      {"images/WrenS/wren_l0%i.bmp", 7},
+    {"images/bear/bear0%i.bmp", 7},         {"images/worm/good0%i.bmp", 7},
+    {"images/worm/evil0%i.bmp", 7},         {"images/Plane/planeR0%i.bmp", 7},
+    {"images/Plane/planeL0%i.bmp", 7},      {"images/Submarine/subR0%i.bmp", 7},
+    {"images/Submarine/subL0%i.bmp", 7},    {"images/EMarlo/emarlor0%i.bmp", 7},
+    {"images/EMarlo/emarlol0%i.bmp", 7},    {"images/LS/ls%i.bmp", 15},
+    {"images/rat/ratL.bmp", 1},             {"images/rat/ratR.bmp", 1},
+    {"images/Hook/hook.bmp", 1},            {"images/numbers.bmp", 1},
+};
+
+TEST(AssetsArt, FiguresStandOnTheKeyAndNoColourOfThemPacksToIt) {
+  for (const Figure& f : kFigures) {
+    for (int n = 1; n <= f.frames; ++n) {
+      const std::string path = numbered(f.format, n);
+      SCOPED_TRACE(path);
+      const Image img = load(path);
+      ASSERT_GT(img.width, 0);
+      int key = 0, vanishing = 0;
+      for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+          const uint8_t* p = img.at(x, y);
+          const int b = p[0], g = p[1], r = p[2];
+          if (img.key(x, y)) {
+            ++key;
+            continue;
+          }
+          const bool zero565 = (r >> 3) == 0 && (g >> 2) == 0 && (b >> 3) == 0;
+          const bool zero555 = (r >> 3) == 0 && (g >> 3) == 0 && (b >> 3) == 0;
+          vanishing += zero565 || zero555;
+        }
+      }
+      EXPECT_EQ(vanishing, 0) << "dark pixels that would turn transparent";
+      EXPECT_GT(key, 0) << "a figure stands on the key";
+      EXPECT_LT(key, img.width * img.height) << "a figure is drawn";
+      EXPECT_TRUE(img.key(0, 0) || img.key(img.width - 1, img.height - 1));
+    }
+  }
+}
+
+struct ZoneCase {
+  const char* format;
+  int frames;
+  Zone zone;
+};
+
+const ZoneCase kZoneCases[] = {
+    {"images/bear/bear0%i.bmp", 7, kBearBody},
+    {"images/worm/good0%i.bmp", 7, kWormBody},
+    {"images/worm/evil0%i.bmp", 7, kWormBody},
+    {"images/LS/ls%i.bmp", 15, kMarkerBody},
+    {"images/Plane/planeR0%i.bmp", 7, kPlaneSpan},
+    {"images/Plane/planeL0%i.bmp", 7, kPlaneSpan},
+    {"images/Submarine/subR0%i.bmp", 7, kSubmarineSpan},
+    {"images/Submarine/subL0%i.bmp", 7, kSubmarineSpan},
+    {"images/rat/ratL.bmp", 1, kRatBody},
+    {"images/rat/ratR.bmp", 1, kRatBody},
+    {"images/EMarlo/emarlor0%i.bmp", 7, kEvilFishMouth},
+    {"images/EMarlo/emarlol0%i.bmp", 7, kEvilFishMouth},
+};
+
+constexpr double kBodyCover = 0.6;  // share of a body zone the figure must cover
+constexpr int kSpanSlack = 12;      // columns a craft may reach past its span (propellers)
+
+TEST(AssetsArt, BodiesAreDrawnWhereTheRulesCatch) {
+  for (const ZoneCase& c : kZoneCases) {
+    for (int n = 1; n <= c.frames; ++n) {
+      const std::string path = numbered(c.format, n);
+      SCOPED_TRACE(path);
+      const Image img = load(path);
+      ASSERT_GT(img.width, 0);
+      const Zone& z = c.zone;
+      if (z.kind == Zone::kSpan) {
+        // Every column of the span shows the craft; nothing of it lies far beyond.
+        for (int x = 0; x < img.width; ++x) {
+          bool drawn = false;
+          for (int y = 0; y < img.height && !drawn; ++y) drawn = !img.key(x, y);
+          if (x >= z.x0 && x < z.x1) EXPECT_TRUE(drawn) << "column " << x;
+          if (x < z.x0 - kSpanSlack || x >= z.x1 + kSpanSlack) EXPECT_FALSE(drawn) << "column " << x;
+        }
+        continue;
+      }
+      int covered = 0;
+      for (int y = z.y0; y < z.y1; ++y) {
+        for (int x = z.x0; x < z.x1; ++x) covered += !img.key(x, y);
+      }
+      const int area = (z.x1 - z.x0) * (z.y1 - z.y0);
+      if (z.kind == Zone::kPoint) {
+        EXPECT_EQ(covered, 1);
+      } else {
+        EXPECT_GE(covered, kBodyCover * area);
+      }
+    }
+  }
+}
+
+TEST(AssetsArt, TheHookIsDrawnUnderTheBaitWorm) {
+  // The worm hangs with its frame's corner at the bait point; its body zone must lie over the
+  // hook's picture, which must show there too, so the worm is seen on the hook.
+  const Image hook = load("images/Hook/hook.bmp");
+  ASSERT_EQ(hook.width, 64);
+  EXPECT_FALSE(hook.key(kHookLineX, 0)) << "the line runs from the top";
+  int hook_under_worm = 0;
+  for (int y = kHookBait.y0 + kWormBody.y0; y < std::min(hook.height, kHookBait.y0 + 48); ++y) {
+    for (int x = kHookBait.x0; x < hook.width; ++x) hook_under_worm += !hook.key(x, y);
+  }
+  EXPECT_GT(hook_under_worm, 20);
+}
+
+TEST(AssetsArt, LeftFacingPicturesMirrorTheRightFacingOnes) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"images/Marlo/marlo_r0%i.bmp", "images/Marlo/marlo_l0%i.bmp"},
+      {"images/Wren/wren_r0%i.bmp", "images/Wren/wren_l0%i.bmp"},
+      {"images/MarloS/marlo_r0%i.bmp", "images/MarloS/marlo_l0%i.bmp"},
+      {"images/WrenS/wren_r0%i.bmp", "images/WrenS/wren_l0%i.bmp"},
+      {"images/Plane/planeR0%i.bmp", "images/Plane/planeL0%i.bmp"},
+      {"images/Submarine/subR0%i.bmp", "images/Submarine/subL0%i.bmp"},
+      {"images/EMarlo/emarlor0%i.bmp", "images/EMarlo/emarlol0%i.bmp"},
+      {"images/rat/ratR.bmp", "images/rat/ratL.bmp"},
+  };
+  for (const auto& [right, left] : pairs) {
+    for (int n = 1; n <= 7; ++n) {
+      const Image r = load(numbered(right, n)), l = load(numbered(left, n));
+      SCOPED_TRACE(numbered(right, n));
+      ASSERT_EQ(r.width, l.width);
+      ASSERT_EQ(r.height, l.height);
+      int differing = 0;
+      for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+          differing += !std::equal(r.at(x, y), r.at(x, y) + 3, l.at(r.width - 1 - x, y));
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+TEST(AssetsArt, AnimatedFiguresMoveFromFrameToFrame) {
+  for (const Figure& f : kFigures) {
+    if (f.frames == 1) continue;
+    SCOPED_TRACE(f.format);
+    for (int n = 1; n < f.frames; ++n) {
+      EXPECT_NE(load(numbered(f.format, n)).bgr, load(numbered(f.format, n + 1)).bgr)
+          << "frames " << n << " and " << n + 1;
+    }
+  }
+}
+
+TEST(AssetsArt, EachDigitCellHoldsItsOwnGlyph) {
+  constexpr int kCell = 32;
+  const Image strip = load("images/numbers.bmp");
+  ASSERT_EQ(strip.width, 10 * kCell);
+  std::vector<Bytes> cells;
+  for (int d = 0; d < 10; ++d) {
+    Bytes cell;
+    for (int y = 0; y < strip.height; ++y) {
+      cell.insert(cell.end(), strip.at(d * kCell, y), strip.at(d * kCell, y) + kCell * 3);
+    }
+    for (const Bytes& other : cells) EXPECT_NE(cell, other) << "digit " << d;
+    cells.push_back(cell);
+  }
+}
+
+}  // namespace
