@@ -80,6 +80,27 @@ TEST_F(OutputTest, ASoundsSamplesReachTheOutputInOrder) {
   }
 }
 
+TEST_F(OutputTest, ALoopedSoundRepeatsUntilStopped) {
+  constexpr uint8_t HIGH = 0xB0, LOW = 0x50;
+  constexpr size_t HALF = 1024;
+  const int32_t id = load("loop.wav", concat(level_samples(HALF, HIGH), level_samples(HALF, LOW)));
+  ASSERT_EQ(sound_play(id, 1), 1);
+  wait_for_output_frames(capture, 4 * 2 * HALF * FRAMES_PER_SAMPLE);
+  EXPECT_TRUE(audio_buffer_is_playing(sound_table[id].buffer));
+  ASSERT_EQ(sound_stop(id), 1);
+  wait_for_output_frames(capture, A_FEW_BUFFERS);
+
+  std::vector<int> levels = levels_of(steady_runs(finish_mono(), STEADY_FRAMES));
+  if (!levels.empty() && levels.front() == 0) levels.erase(levels.begin());
+  ASSERT_GE(levels.size(), 7u);
+  EXPECT_EQ(levels.back(), 0) << "silence once stopped";
+  levels.pop_back();
+  // Stopped anywhere in a repetition: the last run may be either half.
+  for (size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_EQ(levels[i], expected_level(i % 2 ? LOW : HIGH)) << "run " << i;
+  }
+}
+
 TEST_F(OutputTest, PlayingASoundAgainRestartsItAndNothingElse) {
   // The restarted sound opens with a level of its own, so each start shows in the output; the
   // other one holds a level underneath all along.
