@@ -25,6 +25,7 @@ constexpr int PLAY_ONCE = 0;
 constexpr int PLAY_FOREVER = -1;
 constexpr char MIDI_HEADER_ID[] = "MThd";
 constexpr size_t MIDI_HEADER_BYTES = 14;
+constexpr size_t READ_BLOCK_BYTES = 4096;
 
 }  // namespace
 
@@ -192,7 +193,7 @@ namespace {
 bool read_whole_file(const char* name, std::vector<uint8_t>* out) {
   FILE* file = platform_fopen(name, "rb");
   if (!file) return false;
-  uint8_t block[4096];
+  uint8_t block[READ_BLOCK_BYTES];
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) out->insert(out->end(), block, block + got);
   const bool ok = !std::ferror(file);

@@ -41,7 +41,7 @@ void audio_performance_release(MusicPerformance* performance);
 // The General MIDI soundfont of Debian's timgm6mb-soundfont.
 constexpr char AUDIO_DEFAULT_SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-// Chooses the soundfont: SDL_SOUNDFONTS when set (a list separated by ':'), else the default.
+// Chooses the soundfont: SDL_SOUNDFONTS when set, else the default.
 MusicLoader* audio_loader_create();
 void audio_loader_release(MusicLoader* loader);
 
