@@ -1,0 +1,299 @@
+// The real game in a bare X server (Xvfb, no window manager), played with real key presses
+// (xdotool) and watched through screenshots compared with the generated pictures. The screen is
+// 1280x960, exactly twice the frame, so frame pixel (x, y) is the screen's 2x2 block at (2x, 2y).
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; success comes early
+constexpr int SCALE = 2, SCREEN_W = 640 * SCALE, SCREEN_H = 480 * SCALE;
+constexpr double HERO_MATCH = 0.98, BACKDROP_MATCH = 0.995;
+
+// Colours compared as the game holds them, 5.6.5.
+uint16_t pack(uint8_t r, uint8_t g, uint8_t b) {
+  return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+  uint16_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// A 24-bit uncompressed BMP, as the asset generator writes them.
+Image read_bmp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image image;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24) return image;
+  auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+  const uint32_t offset = u32(10);
+  const int w = int32_t(u32(18)), h = int32_t(u32(22));
+  const int rows = h < 0 ? -h : h;
+  const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+  if (w <= 0 || offset + stride * rows > b.size()) return image;
+  image.width = w;
+  image.height = rows;
+  image.pixels.resize(size_t(w) * rows);
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* row = &b[offset + stride * (h < 0 ? y : rows - 1 - y)];
+    for (int x = 0; x < w; ++x) image.pixels[size_t(y) * w + x] = pack(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+  }
+  return image;
+}
+
+std::vector<Image> hero_frames(const std::string& folder, const std::string& name) {
+  std::vector<Image> frames;
+  for (const char* side : {"r", "l"}) {
+    for (int i = 1; i <= 7; ++i) {
+      frames.push_back(read_bmp("images/" + folder + "/" + name + "_" + side + "0" + std::to_string(i) + ".bmp"));
+    }
+  }
+  return frames;
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+bool on_path(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The screen brought back to frame pixels: one sample from the middle of each 2x2 block.
+bool screenshot(Image* frame) {
+  std::string ppm = run("import -silent -window root -depth 8 ppm:- 2>/dev/null");
+  int w = 0, h = 0, max = 0, consumed = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &consumed) != 3 || max != 255 ||
+      w != SCREEN_W || h != SCREEN_H) {
+    return false;
+  }
+  const size_t size = size_t(w) * h * 3;
+  if (ppm.size() < size_t(consumed) + 1 + size) return false;
+  const uint8_t* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + ppm.size() - size;
+  frame->width = 640;
+  frame->height = 480;
+  frame->pixels.resize(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint8_t* p = rgb + (size_t(y * SCALE + 1) * w + x * SCALE + 1) * 3;
+      frame->pixels[size_t(y) * 640 + x] = pack(p[0], p[1], p[2]);
+    }
+  }
+  return true;
+}
+
+// Share of the rectangle's pixels that show the backdrop picture.
+double backdrop_share(const Image& shot, const Image& picture, int left, int top, int w, int h) {
+  int same = 0;
+  for (int y = top; y < top + h; ++y) {
+    for (int x = left; x < left + w; ++x) same += shot.at(x, y) == picture.at(x, y);
+  }
+  return double(same) / (w * h);
+}
+
+// Best share, over the hero's pictures, of the picture's own pixels shown at (x, y) over the
+// backdrop; the colour key (black) lets the backdrop through.
+double hero_share(const Image& shot, const Image& picture, const std::vector<Image>& frames, int x, int y) {
+  double best = 0;
+  for (const Image& f : frames) {
+    int own = 0, same = 0, keyed = 0, keyed_wrong = 0;
+    for (int fy = 0; fy < f.height && y + fy < shot.height; ++fy) {
+      for (int fx = 0; fx < f.width && x + fx < shot.width; ++fx) {  // the screen clips the rest
+        const uint16_t got = shot.at(x + fx, y + fy);
+        if (f.at(fx, fy) == 0) {
+          ++keyed;
+          keyed_wrong += got != picture.at(x + fx, y + fy);
+        } else {
+          ++own;
+          same += got == f.at(fx, fy);
+        }
+      }
+    }
+    if (own > 0 && keyed_wrong * 50 <= keyed) best = std::max(best, double(same) / own);
+  }
+  return best;
+}
+
+class GameInXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
+    }
+    menu_ = read_bmp("images/menu.bmp");
+    level1_ = read_bmp("images/l1.bmp");
+    marlo_ = hero_frames("Marlo", "marlo");
+    wren_ = hero_frames("Wren", "wren");
+    wren_small_ = hero_frames("WrenS", "wren");
+    ASSERT_EQ(menu_.width, 640) << "the generated pictures must sit in the folder the test runs in";
+    ASSERT_EQ(level1_.width, 640);
+    start_server();
+    if (HasFatalFailure()) return;
+    start_game();
+  }
+
+  void TearDown() override {
+    for (pid_t* p : {&game_, &server_}) {
+      if (*p > 0) {
+        kill(*p, SIGKILL);
+        waitpid(*p, nullptr, 0);
+      }
+    }
+  }
+
+  void start_server() {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    server_ = fork();
+    ASSERT_GE(server_, 0);
+    if (server_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&pfd, 1, int(std::chrono::milliseconds(PATIENCE).count())) > 0 && read(fds[0], &c, 1) == 1 &&
+           c != '\n') {
+      number += c;
+    }
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+
+  void start_game() {
+    game_ = fork();
+    ASSERT_GE(game_, 0);
+    if (game_ == 0) {
+      // Under the sanitizers the libraries SDL loads for a real display (D-Bus, the X11 GL
+      // driver) leave allocations that the leak check would turn into exit code 1; the game's
+      // own leaks are checked by the scenario tests.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execl(MW_GAME_BINARY, MW_GAME_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // Takes screenshots until check finds nothing wrong, or patience ends; the last complaint.
+  std::string wait_for(const std::function<std::string(const Image&)>& check) {
+    std::string complaint = "no screenshot of the screen";
+    for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
+      poll_game();
+      Image shot;
+      if (screenshot(&shot)) {
+        complaint = check(shot);
+        if (complaint.empty()) return complaint;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return complaint;
+  }
+
+  void poll_game() {
+    if (game_ > 0 && waitpid(game_, &status_, WNOHANG) == game_) game_ = -1;
+  }
+
+  // Holds the key for a few frames: the game reads keys as held, once a frame.
+  static void press(const char* key) {
+    run(std::string("xdotool mousemove 640 480 keydown ") + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    run(std::string("xdotool keyup ") + key);
+  }
+
+  std::string title_with_heroes_at(int wren_x, int wren_y, int marlo_x, int marlo_y, const Image& shot) {
+    if (game_ < 0) return "the game has ended";
+    double wren = hero_share(shot, menu_, wren_, wren_x, wren_y);
+    double marlo = hero_share(shot, menu_, marlo_, marlo_x, marlo_y);
+    if (wren < HERO_MATCH) return "Wren is not at (" + std::to_string(wren_x) + ", " + std::to_string(wren_y) + ")";
+    if (marlo < HERO_MATCH) return "Marlo is not at (" + std::to_string(marlo_x) + ", " + std::to_string(marlo_y) + ")";
+    return "";
+  }
+
+  std::string title_at_play_places(const Image& shot) {
+    std::string wrong = title_with_heroes_at(5, 15, 225, 20, shot);
+    if (!wrong.empty()) return wrong;
+    if (backdrop_share(shot, menu_, 0, 280, 640, 200) < BACKDROP_MATCH) return "the title picture is not shown";
+    return "";
+  }
+
+  std::string title_at_quit_places(const Image& shot) {
+    std::string wrong = title_with_heroes_at(295, 280, 500, 285, shot);
+    if (!wrong.empty()) return wrong;
+    if (backdrop_share(shot, menu_, 0, 0, 640, 150) < BACKDROP_MATCH) return "the play places are not empty";
+    return "";
+  }
+
+  std::string level1_started(const Image& shot) {
+    if (game_ < 0) return "the game has ended";
+    if (backdrop_share(shot, level1_, 0, 280, 640, 140) < BACKDROP_MATCH) return "Level 1's picture is not shown";
+    if (hero_share(shot, level1_, wren_small_, 288, 216) < HERO_MATCH) return "Wren does not stand at (288, 216)";
+    return "";
+  }
+
+  pid_t server_ = -1, game_ = -1;
+  int status_ = 0;
+  Image menu_, level1_;
+  std::vector<Image> marlo_, wren_, wren_small_;
+};
+
+TEST_F(GameInXvfb, TheTitleShowsAndDownMovesTheHeroesToTheQuitPlaces) {
+  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  press("Down");
+  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_quit_places(s); }), "");
+  press("Up");
+  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+}
+
+TEST_F(GameInXvfb, EnterOnPlayShowsLevel1AndF2LeavesItForTheTitle) {
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  press("Return");
+  EXPECT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
+  press("F2");
+  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+}
+
+TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZeroWithinASecond) {
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  press("Down");
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_quit_places(s); }), "");
+  run("xdotool keydown Return");
+  const auto pressed = Clock::now();
+  while (game_ > 0 && Clock::now() - pressed < std::chrono::seconds(1)) {
+    poll_game();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  run("xdotool keyup Return");
+  ASSERT_EQ(game_, -1) << "the game still runs a second after Enter on quit";
+  ASSERT_TRUE(WIFEXITED(status_));
+  EXPECT_EQ(WEXITSTATUS(status_), 0);
+}
+}  // namespace
