@@ -106,13 +106,16 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
   if (platform_mode() == PLATFORM_REAL) {
     if (!video_started && !start_video(class_name)) return nullptr;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                      height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made at the desktop's size: a hidden window would not take the position before it shows.
+    SDL_Rect bounds{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &bounds);
+    the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS);
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());
       the_window = Window{};
       return nullptr;
     }
+    SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   window_open = true;
   if (proc) proc(WM_CREATE, 0, 0);
@@ -123,14 +126,23 @@ bool platform_window_exists() { return window_open; }
 
 SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 
+// Without a window manager nobody honours a full-screen request, so the window also covers the
+// desktop by itself: borderless, at the display's bounds.
 void window_set_fullscreen(bool fullscreen) {
   the_window.fullscreen = fullscreen;
   SDL_Window* w = window_sdl();
   if (w == nullptr) return;
   if (fullscreen) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
+      SDL_SetWindowBordered(w, SDL_FALSE);
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+      SDL_SetWindowSize(w, bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowBordered(w, SDL_TRUE);
     SDL_SetWindowSize(w, the_window.width, the_window.height);
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
