@@ -10,6 +10,28 @@ bool screen_is_open = false;
 int32_t frame_width = 0, frame_height = 0;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+Uint32 texture_format = SDL_PIXELFORMAT_RGB565;
+
+// A GPU takes 5.6.5 as it is. SDL's software renderer scales quickly only between surfaces of one
+// format, so there the frame is converted to the window's format as it is uploaded.
+Uint32 format_for(SDL_Renderer* r, SDL_Window* w) {
+  SDL_RendererInfo info;
+  bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  Uint32 window_format = SDL_GetWindowPixelFormat(w);
+  return software && window_format != SDL_PIXELFORMAT_UNKNOWN ? window_format : Uint32(SDL_PIXELFORMAT_RGB565);
+}
+
+bool upload(const Surface* s) {
+  if (texture_format == SDL_PIXELFORMAT_RGB565)
+    return SDL_UpdateTexture(texture, nullptr, s->pixels, s->pitch) == 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  bool ok = SDL_ConvertPixels(s->width, s->height, SDL_PIXELFORMAT_RGB565, s->pixels, s->pitch,
+                              texture_format, pixels, pitch) == 0;
+  SDL_UnlockTexture(texture);
+  return ok;
+}
 
 bool open_renderer(SDL_Window* w) {
   renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -20,7 +42,8 @@ bool open_renderer(SDL_Window* w) {
     return false;
   }
   SDL_RenderSetLogicalSize(renderer, frame_width, frame_height);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+  texture_format = format_for(renderer, w);
+  texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING,
                               frame_width, frame_height);
   if (texture == nullptr) {
     platform_set_error("cannot make the screen texture: %s", SDL_GetError());
@@ -74,7 +97,7 @@ bool screen_present(const Surface* s) {
     return true;
   }
   if (window_sdl() == nullptr) return false;
-  if (SDL_UpdateTexture(texture, nullptr, s->pixels, s->pitch) != 0) return false;
+  if (!upload(s)) return false;
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);

@@ -154,13 +154,18 @@ Geometry window_geometry() {
   return g;
 }
 
-class BareXServer : public ::testing::TestWithParam<std::pair<int, int>> {
+struct Screen {
+  int width, height;
+  const char* renderer;  // SDL's choice when empty
+};
+
+class BareXServer : public ::testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program_on_path("Xvfb")) << "Xvfb is missing: install the xvfb package";
     for (const char* tool : {"import", "xprop", "xwininfo", "xdotool"})
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing (imagemagick, x11-utils, xdotool)";
-    auto [w, h] = GetParam();
+    const int w = GetParam().width, h = GetParam().height;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     server = fork();
@@ -183,6 +188,10 @@ class BareXServer : public ::testing::TestWithParam<std::pair<int, int>> {
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (GetParam().renderer[0] != '\0')
+      setenv("SDL_RENDER_DRIVER", GetParam().renderer, 1);
+    else
+      unsetenv("SDL_RENDER_DRIVER");
   }
   void TearDown() override {
     platform_shutdown();
@@ -229,7 +238,7 @@ class BareXServer : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
-  const int w = GetParam().first, h = GetParam().second;
+  const int w = GetParam().width, h = GetParam().height;
   for (int y = 0; y < FRAME_H; ++y)
     for (int x = 0; x < FRAME_W; ++x) pixels[size_t(y) * FRAME_W + x] = to_565(frame_colour(x, y));
 
@@ -270,10 +279,13 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
             "");
 }
 
-// Bars above and below (a squarer screen), then bars left and right (a wider one).
+// Bars above and below (a squarer screen), then bars left and right (a wider one); and SDL's
+// software renderer, which takes the frame converted to the window's format.
 INSTANTIATE_TEST_SUITE_P(Screens, BareXServer,
-                         ::testing::Values(std::make_pair(1280, 1024), std::make_pair(1600, 900)),
+                         ::testing::Values(Screen{1280, 1024, ""}, Screen{1600, 900, ""},
+                                           Screen{1600, 900, "software"}),
                          [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.renderer[0] ? std::string("_") + info.param.renderer : "");
                          });
 }  // namespace

@@ -1,0 +1,90 @@
+// One frame's drawing work as a level does it: clear the back buffer, draw the full-screen
+// backdrop, draw ten 64x48 colour-keyed sprites, and flip, which uploads the frame to the window's
+// streaming texture and draws it letterboxed. SDL's dummy video driver stands in for the display,
+// so the upload goes to SDL's software renderer: a real texture update and scaled copy, without
+// waiting for a vertical blank.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "graphics/display.h"
+#include "graphics/sprite.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr int W = 640, H = 480;
+constexpr int SPRITE_W = 64, SPRITE_H = 48, SPRITES = 10;
+
+// Half of every sprite is the colour key, so the keyed blit skips as much as it copies.
+void paint(Surface* s, bool keyed) {
+  uint16_t* pixels = nullptr;
+  int32_t pitch = 0;
+  if (!surface_lock(s, &pixels, &pitch)) return;
+  for (int y = 0; y < s->height; ++y)
+    for (int x = 0; x < s->width; ++x)
+      pixels[y * (pitch / 2) + x] = keyed && ((x / 8 + y / 8) % 2) ? 0 : uint16_t(0x8000 | (x * 31 + y));
+  surface_unlock(s);
+}
+
+struct Scene {
+  Sprite backdrop{}, hero{};
+  bool ready = false;
+
+  explicit Scene(bool windowed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!platform_init(PLATFORM_REAL) ||
+        !platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr) ||
+        display_init(W, H, 16, windowed ? 1 : 0) != 1 ||
+        sprite_create(&backdrop, 0, 0, W, H, 1, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16) != 1 ||
+        sprite_create(&hero, 0, 0, SPRITE_W, SPRITE_H, 1, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16) != 1)
+      return;
+    paint(backdrop.frames[0], false);
+    paint(hero.frames[0], true);
+    ready = true;
+  }
+  ~Scene() {
+    sprite_destroy(&hero);
+    sprite_destroy(&backdrop);
+    display_shutdown();
+    platform_shutdown();
+  }
+
+  void draw() {
+    display_fill_surface(back_buffer, 0, nullptr);
+    sprite_draw(&backdrop, back_buffer);
+    for (int i = 0; i < SPRITES; ++i) {
+      sprite_set_pos(&hero, 20 + i * 60, 40 + i * 40);
+      sprite_draw(&hero, back_buffer);
+    }
+  }
+};
+
+void BM_FrameDrawing(benchmark::State& state) {
+  Scene scene(false);
+  if (!scene.ready) {
+    state.SkipWithError(platform_error());
+    return;
+  }
+  for (auto _ : state) scene.draw();
+}
+
+// Full screen: the software renderer scales the frame to the dummy display's 1024x768. A 640x480
+// window: the frame is uploaded and copied one to one.
+void BM_FrameDrawingAndFlip(benchmark::State& state) {
+  bool windowed = state.range(0) != 0;
+  Scene scene(windowed);
+  if (!scene.ready) {
+    state.SkipWithError(platform_error());
+    return;
+  }
+  state.SetLabel(windowed ? "640x480 window" : "full screen 1024x768");
+  for (auto _ : state) {
+    scene.draw();
+    display_flip();
+  }
+}
+}  // namespace
+
+BENCHMARK(BM_FrameDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameDrawingAndFlip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();
