@@ -10,11 +10,6 @@ int32_t current_song = -1;
 
 namespace {
 
-constexpr int32_t MUSIC_EMPTY = 0;
-constexpr int32_t MUSIC_LOADED = 1;
-constexpr int32_t MUSIC_PLAYING = 2;
-constexpr int32_t MUSIC_STOPPED = 3;
-
 // The slot of a song that is there; null for an empty slot or an id outside the table.
 MusicSlot* loaded_slot(int32_t id) {
   if (id < 0 || id >= MUSIC_SLOTS) return nullptr;

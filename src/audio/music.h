@@ -17,6 +17,9 @@ struct MusicSlot {
 
 constexpr int MUSIC_SLOTS = 64;
 
+// A slot's state, also what music_status answers.
+enum : int32_t { MUSIC_EMPTY = 0, MUSIC_LOADED = 1, MUSIC_PLAYING = 2, MUSIC_STOPPED = 3 };
+
 extern MusicSlot music_table[MUSIC_SLOTS];
 extern MusicPerformance* performance;
 extern MusicLoader* music_loader;

@@ -6,8 +6,6 @@
 #include "shell/shell.h"
 
 namespace {
-constexpr int32_t MUSIC_STOPPED = 3;
-
 bool is_pause_key(uint32_t vk) { return vk == 'P' || vk == VK_F1 || vk == VK_ESCAPE || vk == VK_PAUSE; }
 }  // namespace
 
