@@ -30,12 +30,6 @@ const Goal GOALS[] = {
     {&goal2_taken, 576, 432, 581, 639, 437, 474},
 };
 
-// Whether the hero's box reaches strictly into (left, right) x (top, bottom).
-bool hero_overlaps(int32_t left, int32_t right, int32_t top, int32_t bottom) {
-  return player_x + hero->width > left && player_x < right && player_y + hero->height > top &&
-         player_y < bottom;
-}
-
 bool below_water_line() { return player_y > WATER_LINE; }
 
 // One pixel towards the hero's corner, along the axis where it is farther (x on a tie).
@@ -76,8 +70,9 @@ void edges() {
   if (!wrap_vertical()) wrap_horizontal();
 }
 
-// Until Level 2 exists, a won Level 1 ends the game at the title.
-constexpr LevelRules LEVEL1 = {below_water_line, play, draw, false, edges, return_to_title};
+void after_win() { next_level_setup(STATE_LEVEL2); }
+
+constexpr LevelRules LEVEL1 = {below_water_line, play, draw, false, edges, after_win};
 }  // namespace
 
 int32_t level1_setup() {

@@ -11,5 +11,18 @@ int32_t title_frame();
 int32_t level1_setup();
 int32_t level1_frame();
 
+// Levels 2 to 5: each set-up runs at the end of the frame that leaves the level before it.
+void level2_setup();
+int32_t level2_frame();
+void level3_setup();
+int32_t level3_frame();
+void level4_setup();
+int32_t level4_frame();
+void level5_setup();
+int32_t level5_frame();
+
+// Runs the set-up that leads into the level of game_state `state` (STATE_LEVEL2 to STATE_LEVEL5).
+void next_level_setup(int32_t state);
+
 // Ends the game and brings back the title with the title-size heroes.
 void return_to_title();

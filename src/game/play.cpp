@@ -47,6 +47,17 @@ void step_hero() {
 Sprite* hero = &wren_sprite;
 Sprite* other_hero = &marlo_sprite;
 
+bool hero_overlaps(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+  return player_x + hero->width > left && player_x < right && player_y + hero->height > top &&
+         player_y < bottom;
+}
+
+// The marker's edge of 5 pixels does not count.
+bool marker_touch() {
+  constexpr int32_t EDGE = 5, MARKER_W = 64, MARKER_H = 48;
+  return hero_overlaps(markers.x + EDGE, markers.x + MARKER_W, markers.y + EDGE, markers.y + MARKER_H);
+}
+
 void play_caught() {
   paused = 1;
   lost = 1;

@@ -29,6 +29,12 @@ extern Sprite* other_hero;
 
 int32_t play_frame(const LevelRules& level);
 
+// Whether the hero's box (player_x, player_y, and the hero's width and height) reaches strictly
+// into the open rectangle (left, right) x (top, bottom).
+bool hero_overlaps(int32_t left, int32_t right, int32_t top, int32_t bottom);
+// Whether the hero touches the goal marker where it now stands.
+bool marker_touch();
+
 // The outcomes a level's tests lead to.
 void play_caught();
 void play_all_goals_taken();
