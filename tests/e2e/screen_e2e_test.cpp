@@ -3,22 +3,19 @@
 // title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/surface.h"
+#include "x_session.h"
 
 // The X libraries SDL loads, and unloads again at exit, keep memory that LeakSanitizer can no
 // longer attribute to them. This program checks the picture; the platform tests on SDL's dummy
@@ -44,51 +41,9 @@ Rgb frame_colour(int x, int y) {
   return bottom ? (right ? WHITE : BLUE) : (right ? GREEN : RED);
 }
 
-uint16_t to_565(Rgb c) { return uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
-
-bool program_on_path(const char* name) {
-  std::string path = getenv("PATH") ? getenv("PATH") : "";
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    std::string candidate = path.substr(start, end - start) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
-
-struct Screenshot {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  Rgb at(int x, int y) const {
-    const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-  }
-};
-
-// The root window as a binary PPM, through ImageMagick.
-bool take_screenshot(Screenshot* shot) {
-  std::string ppm = run("import -silent -window root -depth 8 ppm:- 2>/dev/null");
-  int max = 0, consumed = 0;
-  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot->width, &shot->height, &max, &consumed) != 3 ||
-      max != 255)
-    return false;
-  size_t size = size_t(shot->width) * shot->height * 3;
-  if (ppm.size() < size_t(consumed) + 1 + size) return false;
-  shot->rgb.assign(ppm.end() - long(size), ppm.end());
-  return true;
+Rgb pixel(const Screenshot& shot, int x, int y) {
+  const uint8_t* p = shot.at(x, y);
+  return Rgb{p[0], p[1], p[2]};
 }
 
 bool near(Rgb a, Rgb b) {
@@ -118,7 +73,7 @@ std::string check_frame(const Screenshot& shot, Placement p) {
   for (const auto& point : probe_points) {
     int fx = point[0], fy = point[1];
     int sx = int(p.x0 + (fx + 0.5) * p.scale), sy = int(p.y0 + (fy + 0.5) * p.scale);
-    Rgb want = frame_colour(fx, fy), got = shot.at(sx, sy);
+    Rgb want = frame_colour(fx, fy), got = pixel(shot, sx, sy);
     if (!near(got, want))
       return "frame pixel (" + std::to_string(fx) + ", " + std::to_string(fy) + ") at screen (" +
              std::to_string(sx) + ", " + std::to_string(sy) + ") is " + std::to_string(got.r) + "," +
@@ -130,7 +85,7 @@ std::string check_frame(const Screenshot& shot, Placement p) {
   for (int y = 0; y < shot.height; y += 3)
     for (int x = 0; x < shot.width; x += 3) {
       bool outside = x < left - 1 || x > right || y < top - 1 || y > bottom;
-      if (outside && !near(shot.at(x, y), BLACK))
+      if (outside && !near(pixel(shot, x, y), BLACK))
         return "screen (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the frame is not black";
     }
   return "";
@@ -165,29 +120,8 @@ class BareXServer : public ::testing::TestWithParam<Screen> {
     ASSERT_TRUE(program_on_path("Xvfb")) << "Xvfb is missing: install the xvfb package";
     for (const char* tool : {"import", "xprop", "xwininfo", "xdotool"})
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing (imagemagick, x11-utils, xdotool)";
-    const int w = GetParam().width, h = GetParam().height;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    server = fork();
-    ASSERT_GE(server, 0);
-    if (server == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]), screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-br",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd pfd{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&pfd, 1, int(std::chrono::milliseconds(PATIENCE).count())) > 0 && read(fds[0], &c, 1) == 1 &&
-           c != '\n')
-      number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    ASSERT_TRUE(xvfb_start(GetParam().width, GetParam().height, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
     if (GetParam().renderer[0] != '\0')
       setenv("SDL_RENDER_DRIVER", GetParam().renderer, 1);
     else
@@ -195,29 +129,19 @@ class BareXServer : public ::testing::TestWithParam<Screen> {
   }
   void TearDown() override {
     platform_shutdown();
-    if (server > 0) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-    }
+    process_stop(&server, SIGTERM);
   }
 
   // Shows the frame and takes messages until the screenshot passes check (or patience ends);
   // returns the last complaint, empty on success.
-  template <typename Check>
-  std::string show_until(Check check) {
-    std::string complaint = "no screenshot";
-    auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      screen_present(&frame);
-      take_messages();
-      Screenshot shot;
-      if (take_screenshot(&shot)) {
-        complaint = check(shot);
-        if (complaint.empty()) return complaint;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return complaint;
+  std::string show_until(const std::function<std::string(const Screenshot&)>& check) {
+    return screenshot_wait(
+        PATIENCE,
+        [&] {
+          screen_present(&frame);
+          take_messages();
+        },
+        check);
   }
 
   void take_messages() {
@@ -240,7 +164,10 @@ class BareXServer : public ::testing::TestWithParam<Screen> {
 TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
   const int w = GetParam().width, h = GetParam().height;
   for (int y = 0; y < FRAME_H; ++y)
-    for (int x = 0; x < FRAME_W; ++x) pixels[size_t(y) * FRAME_W + x] = to_565(frame_colour(x, y));
+    for (int x = 0; x < FRAME_W; ++x) {
+      Rgb c = frame_colour(x, y);
+      pixels[size_t(y) * FRAME_W + x] = pack_565(c.r, c.g, c.b);
+    }
 
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
   ASSERT_NE(platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr), nullptr)

@@ -3,13 +3,11 @@
 // 1280x960, exactly twice the frame, so frame pixel (x, y) is the screen's 2x2 block at (2x, 2y).
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -17,17 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "x_session.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; success comes early
 constexpr int SCALE = 2, SCREEN_W = 640 * SCALE, SCREEN_H = 480 * SCALE;
 constexpr double HERO_MATCH = 0.98, BACKDROP_MATCH = 0.995;
 
-// Colours compared as the game holds them, 5.6.5.
-uint16_t pack(uint8_t r, uint8_t g, uint8_t b) {
-  return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
+// Pictures as the game holds them, 5.6.5, so that colours compare exactly.
 struct Image {
   int width = 0, height = 0;
   std::vector<uint16_t> pixels;
@@ -51,7 +47,8 @@ Image read_bmp(const std::string& path) {
   image.pixels.resize(size_t(w) * rows);
   for (int y = 0; y < rows; ++y) {
     const uint8_t* row = &b[offset + stride * (h < 0 ? y : rows - 1 - y)];
-    for (int x = 0; x < w; ++x) image.pixels[size_t(y) * w + x] = pack(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    for (int x = 0; x < w; ++x)
+      image.pixels[size_t(y) * w + x] = pack_565(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
   }
   return image;
 }
@@ -66,42 +63,19 @@ std::vector<Image> hero_frames(const std::string& folder, const std::string& nam
   return frames;
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
-
-bool on_path(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The screen brought back to frame pixels: one sample from the middle of each 2x2 block.
-bool screenshot(Image* frame) {
-  std::string ppm = run("import -silent -window root -depth 8 ppm:- 2>/dev/null");
-  int w = 0, h = 0, max = 0, consumed = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &consumed) != 3 || max != 255 ||
-      w != SCREEN_W || h != SCREEN_H) {
-    return false;
-  }
-  const size_t size = size_t(w) * h * 3;
-  if (ppm.size() < size_t(consumed) + 1 + size) return false;
-  const uint8_t* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + ppm.size() - size;
-  frame->width = 640;
-  frame->height = 480;
-  frame->pixels.resize(640 * 480);
+Image frame_of(const Screenshot& shot) {
+  Image frame;
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.resize(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const uint8_t* p = rgb + (size_t(y * SCALE + 1) * w + x * SCALE + 1) * 3;
-      frame->pixels[size_t(y) * 640 + x] = pack(p[0], p[1], p[2]);
+      const uint8_t* p = shot.at(x * SCALE + 1, y * SCALE + 1);
+      frame.pixels[size_t(y) * 640 + x] = pack_565(p[0], p[1], p[2]);
     }
   }
-  return true;
+  return frame;
 }
 
 // Share of the rectangle's pixels that show the backdrop picture.
@@ -140,7 +114,7 @@ class GameInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
+      ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
     }
     menu_ = read_bmp("images/menu.bmp");
     level1_ = read_bmp("images/l1.bmp");
@@ -149,45 +123,13 @@ class GameInXvfb : public ::testing::Test {
     wren_small_ = hero_frames("WrenS", "wren");
     ASSERT_EQ(menu_.width, 640) << "the generated pictures must sit in the folder the test runs in";
     ASSERT_EQ(level1_.width, 640);
-    start_server();
-    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error)) << error;
     start_game();
   }
 
   void TearDown() override {
-    for (pid_t* p : {&game_, &server_}) {
-      if (*p > 0) {
-        kill(*p, SIGKILL);
-        waitpid(*p, nullptr, 0);
-      }
-    }
-  }
-
-  void start_server() {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    server_ = fork();
-    ASSERT_GE(server_, 0);
-    if (server_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd pfd{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&pfd, 1, int(std::chrono::milliseconds(PATIENCE).count())) > 0 && read(fds[0], &c, 1) == 1 &&
-           c != '\n') {
-      number += c;
-    }
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    for (pid_t* p : {&game_, &server_}) process_stop(p, SIGKILL);
   }
 
   void start_game() {
@@ -205,17 +147,11 @@ class GameInXvfb : public ::testing::Test {
 
   // Takes screenshots until check finds nothing wrong, or patience ends; the last complaint.
   std::string wait_for(const std::function<std::string(const Image&)>& check) {
-    std::string complaint = "no screenshot of the screen";
-    for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
-      poll_game();
-      Image shot;
-      if (screenshot(&shot)) {
-        complaint = check(shot);
-        if (complaint.empty()) return complaint;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return complaint;
+    return screenshot_wait(PATIENCE, [&] { poll_game(); }, [&](const Screenshot& shot) {
+      if (shot.width != SCREEN_W || shot.height != SCREEN_H)
+        return "the screen is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+      return check(frame_of(shot));
+    });
   }
 
   void poll_game() {

@@ -1,0 +1,110 @@
+#include "x_session.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+bool program_on_path(const char* name) {
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string candidate = path.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience, pid_t* server,
+                std::string* error) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    *error = std::string("no pipe for Xvfb's display number: ") + strerror(errno);
+    return false;
+  }
+  // Made before fork: the child only closes, execs and exits.
+  const std::string fd = std::to_string(fds[1]);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+  if (root == XVFB_BLACK_ROOT) args.push_back("-br");
+  args.push_back(nullptr);
+  *server = fork();
+  if (*server < 0) {
+    *error = std::string("cannot fork for Xvfb: ") + strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (*server == 0) {
+    close(fds[0]);
+    execvp("Xvfb", const_cast<char* const*>(args.data()));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  pollfd pfd{fds[0], POLLIN, 0};
+  char c;
+  while (poll(&pfd, 1, int(patience.count())) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    *error = "Xvfb did not start";
+    return false;
+  }
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  return true;
+}
+
+void process_stop(pid_t* pid, int signal) {
+  if (*pid <= 0) return;
+  kill(*pid, signal);
+  waitpid(*pid, nullptr, 0);
+  *pid = -1;
+}
+
+bool screenshot_take(Screenshot* shot) {
+  std::string ppm = run("import -silent -window root -depth 8 ppm:- 2>/dev/null");
+  int max = 0, consumed = 0;
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot->width, &shot->height, &max, &consumed) != 3 || max != 255)
+    return false;
+  size_t size = size_t(shot->width) * shot->height * 3;
+  if (ppm.size() < size_t(consumed) + 1 + size) return false;
+  shot->rgb.assign(ppm.end() - long(size), ppm.end());
+  return true;
+}
+
+std::string screenshot_wait(std::chrono::milliseconds patience, const std::function<void()>& before_each,
+                            const std::function<std::string(const Screenshot&)>& check) {
+  std::string complaint = "no screenshot of the screen";
+  for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;) {
+    before_each();
+    Screenshot shot;
+    if (screenshot_take(&shot)) {
+      complaint = check(shot);
+      if (complaint.empty()) return complaint;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return complaint;
+}
+
+uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b) { return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }

@@ -1,0 +1,50 @@
+// Helpers for tests that drive a bare X server (Xvfb, no window manager): start and stop it, run
+// the X tools, read the screen back.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the shell command writes on its standard output; empty when it cannot be started.
+std::string run(const std::string& command);
+
+// Whether an executable of this name sits in one of PATH's folders.
+bool program_on_path(const char* name);
+
+// What the screen shows where no window is.
+enum XvfbRoot { XVFB_PATTERN_ROOT, XVFB_BLACK_ROOT };
+
+// Starts Xvfb with one width x height x 24 screen on a display number it picks itself, waits up to
+// patience for that number, and points DISPLAY and SDL (SDL_VIDEODRIVER=x11) at it. On failure
+// returns false with the reason in *error; *server is the started process, if any, still to be
+// stopped.
+bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience, pid_t* server,
+                std::string* error);
+
+// Sends the signal to a child process and reaps it; -1 in *pid afterwards. Nothing when *pid is
+// not a process.
+void process_stop(pid_t* pid, int signal);
+
+// The screen, 8 bits a channel, rows top to bottom.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+// The root window as a binary PPM, through ImageMagick's import; false when none came whole.
+bool screenshot_take(Screenshot* shot);
+
+// Takes screenshots, calling before_each first, until check finds nothing wrong or patience ends;
+// returns the last complaint, empty on success.
+std::string screenshot_wait(std::chrono::milliseconds patience, const std::function<void()>& before_each,
+                            const std::function<std::string(const Screenshot&)>& check);
+
+// A colour as the game holds it, 5.6.5.
+uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b);
