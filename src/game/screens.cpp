@@ -7,7 +7,7 @@ ScreenHandler screen_handler(int32_t state) {
     case STATE_LEVEL1: return level1_frame;
     // level 2 frame
     // level 3 frame
-    // level 4 frame
+    case STATE_LEVEL4: return level4_frame;
     // level 5 frame
     default: return nullptr;
   }
@@ -17,7 +17,7 @@ void next_level_setup(int32_t state) {
   switch (state) {
     // level 2 set-up
     // level 3 set-up
-    // level 4 set-up
+    case STATE_LEVEL4: level4_setup(); return;
     // level 5 set-up
     default: return_to_title(); return;  // a level that is not there yet ends the game
   }
