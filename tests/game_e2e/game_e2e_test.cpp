@@ -129,7 +129,8 @@ class GameInXvfb : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (pid_t* p : {&game_, &server_}) process_stop(p, SIGKILL);
+    process_stop(&game_, SIGKILL);
+    process_stop(&server_, SIGTERM);  // lets Xvfb remove its socket
   }
 
   void start_game() {
