@@ -6,9 +6,9 @@ ScreenHandler screen_handler(int32_t state) {
     case STATE_TITLE: return title_frame;
     case STATE_LEVEL1: return level1_frame;
     // level 2 frame
-    // level 3 frame
+    case STATE_LEVEL3: return level3_frame;
     case STATE_LEVEL4: return level4_frame;
-    // level 5 frame
+    case STATE_LEVEL5: return level5_frame;
     default: return nullptr;
   }
 }
@@ -16,9 +16,9 @@ ScreenHandler screen_handler(int32_t state) {
 void next_level_setup(int32_t state) {
   switch (state) {
     // level 2 set-up
-    // level 3 set-up
+    case STATE_LEVEL3: level3_setup(); return;
     case STATE_LEVEL4: level4_setup(); return;
-    // level 5 set-up
+    case STATE_LEVEL5: level5_setup(); return;
     default: return_to_title(); return;  // a level that is not there yet ends the game
   }
 }
