@@ -8,7 +8,7 @@ ScreenHandler screen_handler(int32_t state) {
     // level 2 frame
     case STATE_LEVEL3: return level3_frame;
     case STATE_LEVEL4: return level4_frame;
-    // level 5 frame
+    case STATE_LEVEL5: return level5_frame;
     default: return nullptr;
   }
 }
@@ -18,7 +18,7 @@ void next_level_setup(int32_t state) {
     // level 2 set-up
     case STATE_LEVEL3: level3_setup(); return;
     case STATE_LEVEL4: level4_setup(); return;
-    // level 5 set-up
+    case STATE_LEVEL5: level5_setup(); return;
     default: return_to_title(); return;  // a level that is not there yet ends the game
   }
 }
