@@ -105,7 +105,8 @@ void start_descent() {
   descend();
 }
 
-// The touched marker drifts left along the surface, then sinks; a dive lays it on the bottom at once.
+// The touched marker drifts left along the surface, then sinks; a dive lays it on the bottom at
+// once.
 void drift() {
   if (under_water()) {
     start_descent();
@@ -255,7 +256,8 @@ void level5_setup() {
   player_x = START_X;
   player_y = START_Y;
 
-  if (game_create_sprite(&hook, HOOK_X, HOOK_PARKED_Y, HOOK_WIDTH, HOOK_HEIGHT, 1, HOOK_ATTRIBUTES)) {
+  if (game_create_sprite(&hook, HOOK_X, HOOK_PARKED_Y, HOOK_WIDTH, HOOK_HEIGHT, 1,
+                         HOOK_ATTRIBUTES)) {
     load_frame(&hook, "images\\Hook\\hook.bmp", 0);
   }
 

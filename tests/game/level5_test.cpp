@@ -113,7 +113,8 @@ TEST_F(Level5Test, Level4sWinLeadsHereReleasingTheRatsAndEmptyingTheSoundSlot) {
   EXPECT_EQ(level_sound, sound) << "the id is kept";
   EXPECT_EQ(sound_table[sound].buffer, nullptr) << "but its slot is emptied";
   EXPECT_EQ(lost, 1);
-  EXPECT_EQ(paused | advance_requested | won | goal1_taken | goal2_taken | goal3_taken | goal4_taken, 0);
+  EXPECT_EQ(paused | advance_requested | won, 0);
+  EXPECT_EQ(goal1_taken | goal2_taken | goal3_taken | goal4_taken, 0);
   for (int i : {4, 5}) EXPECT_EQ(actors[i].frames[0], nullptr) << "actors[" << i << "]";
   EXPECT_EQ(hook.height, 98);
   frames(1);
@@ -534,4 +535,29 @@ TEST_F(Level5Test, CtrlStopsTheHero) {
   frame_holding({VK_DOWN, VK_CONTROL});
   EXPECT_EQ(player_y, 106);
   EXPECT_EQ(player_dir, DIR_NONE);
+}
+
+TEST_F(Level5Test, TheLevelGoesOnWithoutTheSpritesItCouldNotCreate) {
+  script_fail_surfaces_after(1);  // the hook gets its one frame, nothing after it does
+  level5_setup();
+  script_fail_surfaces_after(-1);
+  ASSERT_NE(hook.frames[0], nullptr);
+  for (const Sprite* s : {&worm, &hunter, &patroller}) {
+    EXPECT_EQ(s->frames[0], nullptr);
+    EXPECT_EQ(s->animations[0], nullptr);
+  }
+  place(400, 100, UNDER);
+  set_hook(DESCENDING, 150);
+  sprite_set_pos(&hunter, 100, 300);
+  sprite_set_pos(&patroller, 259, 400);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(game_frame(), 1);
+  EXPECT_EQ(worm.curr_frame, 0) << "an empty worm is not animated";
+  EXPECT_TRUE(shows(hook));
+  EXPECT_TRUE(shows(marlo_sprite));
+  EXPECT_TRUE(only_backdrop(hunter.x, hunter.y, 64, 48));
+  EXPECT_TRUE(only_backdrop(patroller.x, patroller.y, 64, 48));
+  frame_holding({VK_F2});
+  EXPECT_EQ(game_state, STATE_TITLE);
+  frames(1);
+  EXPECT_TRUE(shows(wren_sprite));
 }
