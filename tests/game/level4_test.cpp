@@ -134,6 +134,28 @@ TEST_F(Level4Test, TheSetUpReleasesWhatTheLevelBeforeLeftInTheActors) {
   EXPECT_EQ(actors[0].frame_count, 2);
 }
 
+TEST_F(Level4Test, AWonLevel3HandsOverToTheSewers) {
+  next_level_setup(STATE_LEVEL3);
+  ASSERT_EQ(game_state, STATE_LEVEL3);
+  goal1_taken = goal2_taken = 1;
+  frames(1);
+  ASSERT_EQ(won, 1);
+  key_down_message('A');
+  frames(1);
+  EXPECT_EQ(game_state, STATE_LEVEL4);
+  EXPECT_EQ(won + paused + advance_requested + goal1_taken + goal2_taken, 0);
+  EXPECT_EQ(backdrop.curr_frame, PICTURE_LEVEL4_ABOVE);
+  EXPECT_EQ(player_x, 288);
+  EXPECT_EQ(player_y, 0);
+  for (int i = 0; i < ACTOR_COUNT; ++i) {
+    EXPECT_EQ(actors[i].height, 120) << "rat " << i;
+    EXPECT_EQ(actors[i].frames[1], actors[0].frames[1]) << "rat " << i;
+  }
+  frames(1);
+  EXPECT_TRUE(shows(wren_sprite));
+  for (int i = 0; i < SEWER_RATS; ++i) EXPECT_TRUE(shows(actors[i])) << "sewer rat " << i;
+}
+
 TEST_F(Level4Test, SewerRatsChaseThreePixelsAlongTheFartherAxisWithoutTurning) {
   struct Case {
     int32_t hero_x, hero_y, picture, want_x, want_y;
