@@ -532,6 +532,7 @@ TEST_F(Level3Test, TheHeroDivesSurfacesWrapsAndMeetsTheWalls) {
       {"right edge", CITY, 636, 216, DIR_RIGHT, CITY, -65, 216},
       {"left edge", WATER, -59, 216, DIR_LEFT, WATER, 640, 216},
       {"a side wrap before the wall", CITY, 636, -3, DIR_RIGHT, CITY, -65, -3},
+      {"a dive before a side wrap", CITY, 636, 480, DIR_RIGHT, WATER, 642, -50},
   };
   for (const Case& c : cases) {
     fresh_case();
