@@ -96,6 +96,7 @@ class Level3Test : public GameTest {
     GameTest::SetUp();
     if (HasFatalFailure()) return;
     start_game();
+    level2_setup();
     level3_setup();
   }
 };
@@ -148,30 +149,28 @@ TEST_F(Level3Test, TheLevelStartsWithTheHeroStandingInTheCity) {
   EXPECT_TRUE(shows(plane));
 }
 
-// Entering the level from what the level before leaves.
+// Entering the level from a game at Level 2.
 class Level3EntryTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     if (HasFatalFailure()) return;
     start_game();
+    level2_setup();
   }
 };
 
-TEST_F(Level3EntryTest, TheSetUpReleasesWhatTheLevelBeforeLeftAndClearsItsFlags) {
-  // What Level 2 leaves: its worm sprite and a clone of it, and from a frame that both caught the
-  // hero and took the last good worm, lost and won together. Leak detection sees a worm sprite
-  // that is not released.
-  sprite_destroy(&plane);  // Level 1's bear
-  ASSERT_TRUE(sprite_create(&plane, 1, 1, 64, 48, 14, SPRITE_VISIBLE | SPRITE_MULTI_ANIM, 0, 0, 16));
-  ASSERT_TRUE(sprite_clone(&plane, &submarine));
-  game_state = STATE_LEVEL2;
-  backdrop.curr_frame = PICTURE_WIN;
-  paused = lost = won = advance_requested = 1;
+TEST_F(Level3EntryTest, AWonLevel2LeadsHereWithItsSpritesReleasedAndItsFlagsCleared) {
   goal1_taken = goal2_taken = goal3_taken = goal4_taken = 1;
+  frames(1);
+  ASSERT_EQ(won, 1);
+  ASSERT_EQ(backdrop.curr_frame, PICTURE_WIN);
+  // As a Level 2 frame leaves it that both caught the hero and took the last good worm.
+  lost = 1;
   player_dir = DIR_LEFT;
-
-  level3_setup();
+  key_down_message('A');
+  // Leak detection sees a Level 2 worm sprite that this frame's set-up does not release.
+  frames(1);
   EXPECT_EQ(game_state, STATE_LEVEL3);
   EXPECT_EQ(backdrop.curr_frame, CITY);
   for (uint8_t flag : {paused, lost, won, advance_requested, goal1_taken, goal2_taken, goal3_taken,
