@@ -68,11 +68,15 @@ struct Side {
   int32_t goal_top, goal_bottom;
 };
 const Side SIDES[] = {
-    {CITY, &plane, &city_good_worm, &city_evil_worm, &goal1_taken, 150, 55, 100, 10, 150, 55, 100,
-     1, 5, 48},
+    {.picture = CITY, .craft = &plane, .good_worm = &city_good_worm, .evil_worm = &city_evil_worm,
+     .goal = &goal1_taken, .hold_frames = 150, .face_top = 55, .face_bottom = 100,
+     .hit_left = 10, .hit_right = 150, .hit_top = 55, .hit_bottom = 100, .marker_y = 1,
+     .goal_top = 5, .goal_bottom = 48},
     // The submarine faces a hero anywhere below the top of its band.
-    {WATER, &submarine, &water_good_worm, &water_evil_worm, &goal2_taken, 200, 360,
-     std::numeric_limits<int32_t>::max(), 24, 136, 360, 460, 432, 437, 474},
+    {.picture = WATER, .craft = &submarine, .good_worm = &water_good_worm,
+     .evil_worm = &water_evil_worm, .goal = &goal2_taken, .hold_frames = 200, .face_top = 360,
+     .face_bottom = std::numeric_limits<int32_t>::max(), .hit_left = 24, .hit_right = 136,
+     .hit_top = 360, .hit_bottom = 460, .marker_y = 432, .goal_top = 437, .goal_bottom = 474},
 };
 const Side& city = SIDES[0];
 const Side& water = SIDES[1];
