@@ -358,6 +358,7 @@ TEST_F(Level2Test, TheTopAndBottomEdgesChangeThePictureAndTheSidesWrap) {
       {ABOVE, 636, 216, DIR_RIGHT, -65, 216, ABOVE},
       {UNDER, -59, 216, DIR_LEFT, 640, 216, UNDER},
       {UNDER, 636, 474, DIR_DOWN, 636, -50, ABOVE},  // y before x
+      {PICTURE_LOSE, 288, 474, DIR_DOWN, 288, -50, UNDER},  // any other picture leads under
   };
   for (const Case& c : cases) {
     park_worms();
