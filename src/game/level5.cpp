@@ -248,7 +248,7 @@ void level5_setup() {
   // lost stays as Level 4 left it.
   paused = advance_requested = won = 0;
   goal4_taken = goal3_taken = goal2_taken = goal1_taken = 0;
-  for (int i = ACTOR_COUNT - 1; i >= 0; --i) sprite_destroy(&actors[i]);
+  actors_release();
 
   game_state = STATE_LEVEL5;
   backdrop.curr_frame = PICTURE_LEVEL5_ABOVE;

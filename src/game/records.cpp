@@ -26,3 +26,7 @@ void wanderers_reset() {
   wanderer_y = WANDERER_START_Y;
   wanderer_dir = WANDERER_START_DIR;
 }
+
+void actors_release() {
+  for (int i = ACTOR_COUNT - 1; i >= 0; --i) sprite_destroy(&actors[i]);
+}

@@ -59,3 +59,5 @@ extern Bitmap level5_picture;
 
 // Puts the wanderers back where every new game starts them.
 void wanderers_reset();
+// Releases the six actors, from actors[5] down to actors[0]; an empty record is left as it is.
+void actors_release();

@@ -8,7 +8,7 @@ void return_to_title() {
   game_state = STATE_TITLE;
   sprite_destroy(&marlo_sprite);
   sprite_destroy(&wren_sprite);
-  for (int i = ACTOR_COUNT - 1; i >= 0; --i) sprite_destroy(&actors[i]);
+  actors_release();
   sound_delete(level_sound);
   level_sound = game_load_sound("SOUNDS\\beatL1.wav");
   // A hero that cannot be created stays empty and is not shown; the title still comes back.
