@@ -73,20 +73,21 @@ bool game_load_picture(Bitmap* bitmap, const char* file_name) {
   return false;
 }
 
-void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx,
-                     int32_t cy) {
-  Bitmap bitmap{};
-  if (!game_load_picture(&bitmap, file_name)) return;
-  sprite_load_frame(sprite, &bitmap, frame, cx, cy, 1);
-  bitmap_unload(&bitmap);
+void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx, int32_t cy,
+                     Bitmap* scratch) {
+  Bitmap local{};
+  Bitmap* bitmap = scratch ? scratch : &local;
+  if (!game_load_picture(bitmap, file_name)) return;
+  sprite_load_frame(sprite, bitmap, frame, cx, cy, 1);
+  bitmap_unload(bitmap);
 }
 
 void game_load_numbered_frames(Sprite* sprite, const char* pattern, int32_t first_frame,
-                               int32_t count, int32_t first_number) {
+                               int32_t count, int32_t first_number, Bitmap* scratch) {
   for (int32_t i = 0; i < count; ++i) {
     char name[FILE_NAME_SIZE];
     std::snprintf(name, sizeof name, pattern, first_number + i);
-    game_load_frame(sprite, name, first_frame + i);
+    game_load_frame(sprite, name, first_frame + i, 0, 0, scratch);
   }
 }
 

@@ -14,14 +14,14 @@ bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int
 
 // Loads a picture; when it will not load, names the file once on stderr and returns false.
 bool game_load_picture(Bitmap* bitmap, const char* file_name);
-// Copies one frame from the picture file, at pixel (cx, cy). A picture that does not load leaves
-// the frame as it was.
+// Copies one frame from the picture file, at pixel (cx, cy), loading it into scratch (a local
+// record when null) and releasing it again. A picture that does not load leaves the frame as it was.
 void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx = 0,
-                     int32_t cy = 0);
+                     int32_t cy = 0, Bitmap* scratch = nullptr);
 // Frames first_frame .. first_frame + count - 1 from the files that pattern ("...%i...") names
 // with first_number, first_number + 1, ...
 void game_load_numbered_frames(Sprite* sprite, const char* pattern, int32_t first_frame,
-                               int32_t count, int32_t first_number);
+                               int32_t count, int32_t first_number, Bitmap* scratch = nullptr);
 
 // The game's sound and song loads (control flags 0xE0 for sounds); -1 when the file would not load.
 int32_t game_load_sound(const char* file_name);

@@ -1,8 +1,6 @@
 // Level 5: the bird fetches the floating marker, which sinks to the bottom, where a hook baited
 // with an evil worm comes down to haul it away unless the fish takes it first. Under water one
 // evil fish hunts the hero and a second one patrols.
-#include <cstdio>
-
 #include "audio/sound.h"
 #include "game/assets.h"
 #include "game/levels.h"
@@ -60,24 +58,6 @@ bool under_water() { return backdrop.curr_frame == PICTURE_LEVEL5_UNDER; }
 bool above_water() { return backdrop.curr_frame == PICTURE_LEVEL5_ABOVE; }
 
 int32_t& hook_state() { return hook.int_vars[HOOK_STATE]; }
-
-constexpr int FILE_NAME_SIZE = 64;
-
-// Each set-up load goes through the level's one scratch picture.
-void load_frame(Sprite* sprite, const char* file_name, int32_t frame) {
-  if (!game_load_picture(&level5_picture, file_name)) return;
-  sprite_load_frame(sprite, &level5_picture, frame, 0, 0, 1);
-  bitmap_unload(&level5_picture);
-}
-
-// Frames first_frame .. first_frame + count - 1 from the files numbered 1 .. count.
-void load_numbered_frames(Sprite* sprite, const char* pattern, int32_t first_frame, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    char name[FILE_NAME_SIZE];
-    std::snprintf(name, sizeof name, pattern, i + 1);
-    load_frame(sprite, name, first_frame + i);
-  }
-}
 
 void place_bait() { sprite_set_pos(&worm, hook.x + BAIT_DX, hook.y + BAIT_DY); }
 
@@ -258,20 +238,22 @@ void level5_setup() {
 
   if (game_create_sprite(&hook, HOOK_X, HOOK_PARKED_Y, HOOK_WIDTH, HOOK_HEIGHT, 1,
                          HOOK_ATTRIBUTES)) {
-    load_frame(&hook, "images\\Hook\\hook.bmp", 0);
+    game_load_frame(&hook, "images\\Hook\\hook.bmp", 0, 0, 0, &level5_picture);
   }
 
   if (game_create_sprite(&worm, 1, 1, FISH_WIDTH, FISH_HEIGHT, WORM_FRAMES, FISH_ATTRIBUTES)) {
-    load_numbered_frames(&worm, "images\\worm\\evil0%i.bmp", 0, WORM_FRAMES);
+    game_load_numbered_frames(&worm, "images\\worm\\evil0%i.bmp", 0, WORM_FRAMES, 1,
+                              &level5_picture);
   }
   game_load_cycle(&worm, WORM_ANIMATION, 0);
   sprite_set_animation(&worm, WORM_ANIMATION);
   sprite_set_anim_speed(&worm, WORM_ANIM_SPEED);
 
   if (game_create_sprite(&hunter, 1, 1, FISH_WIDTH, FISH_HEIGHT, HUNTER_FRAMES, FISH_ATTRIBUTES)) {
-    load_numbered_frames(&hunter, "images\\EMarlo\\emarlor0%i.bmp", 0, FRAMES_PER_SIDE);
-    load_numbered_frames(&hunter, "images\\EMarlo\\emarlol0%i.bmp", HUNTER_LEFT_FIRST_FRAME,
-                         FRAMES_PER_SIDE);
+    game_load_numbered_frames(&hunter, "images\\EMarlo\\emarlor0%i.bmp", 0, FRAMES_PER_SIDE, 1,
+                              &level5_picture);
+    game_load_numbered_frames(&hunter, "images\\EMarlo\\emarlol0%i.bmp", HUNTER_LEFT_FIRST_FRAME,
+                              FRAMES_PER_SIDE, 1, &level5_picture);
   }
   game_load_cycle(&hunter, SWIM_RIGHT, 0);
   game_load_cycle(&hunter, SWIM_LEFT, HUNTER_LEFT_FIRST_FRAME);
