@@ -114,6 +114,10 @@ struct Screen {
   const char* renderer;  // SDL's choice when empty
 };
 
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.width << "x" << s.height << (s.renderer[0] ? " " : "") << s.renderer;
+}
+
 class BareXServer : public ::testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
