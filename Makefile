@@ -1,30 +1,31 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-TEST_CXX := $(shell command -v clang++ 2>/dev/null || echo c++)
-TEST_CC := $(shell command -v clang 2>/dev/null || echo cc)
 
-.PHONY: run test build build-test setup bench assets-sheet clean
+.PHONY: run test build build-test bench assets-sheet clean
 
-setup:
-	@bash scripts/setup.sh
-
-build: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+build:
+	@bash scripts/setup.sh run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
 	cmake --build build -j $(JOBS)
 
 run: build
 	./build/marlo-and-wren
 
-# The test build uses clang (for the libFuzzer targets) with ASan and UBSan.
-build-test: setup
+# The test build uses clang (for the libFuzzer targets) with ASan and UBSan; clang is looked up
+# only after the set-up has installed it.
+build-test:
+	@bash scripts/setup.sh test
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON \
-	  -DCMAKE_C_COMPILER=$(TEST_CC) -DCMAKE_CXX_COMPILER=$(TEST_CXX)
+	  -DCMAKE_C_COMPILER=$$(command -v clang || echo cc) \
+	  -DCMAKE_CXX_COMPILER=$$(command -v clang++ || echo c++)
 	cmake --build build-test -j $(JOBS)
 
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	@bash scripts/setup.sh test
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
 	cmake --build build -j $(JOBS) --target benchmarks
 	./build/bench/frame_benchmark
 	./build/bench/startup_benchmark

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when any is missing.
+# Installs the Debian packages the game (and, for `test`, its tests) need, when any is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang
+# `run` is what building and playing need; `test` adds the tests' tools (the default).
+run_packages=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
-  libcairo2-dev fonts-dejavu-core espeak-ng
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
+)
+test_packages=(
+  clang libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
 )
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 if command -v dpkg-query >/dev/null 2>&1; then
