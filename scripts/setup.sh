@@ -9,7 +9,7 @@ run_packages=(
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
 test_packages=(
-  clang libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
 )
 case "${1:-test}" in
