@@ -150,6 +150,12 @@ TEST_F(Level2Test, TheSetUpReplacesTheBearWithTheWormsAboveTheWater) {
     EXPECT_GE(good_worm.curr_frame, 7);
     EXPECT_LT(evil_worm.curr_frame, 7);
   }
+
+  // Level 2 has no stop key: Ctrl leaves the hero travelling.
+  const int32_t x = player_x;
+  frame_holding({VK_CONTROL});
+  EXPECT_EQ(player_dir, DIR_RIGHT);
+  EXPECT_EQ(player_x, x + 6);
 }
 
 TEST_F(Level2Test, TheCoinsOfAFrameDecideWhichWormsTurnAndAllTurnToTheFirstDraw) {

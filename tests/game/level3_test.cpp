@@ -567,6 +567,47 @@ TEST_F(Level3Test, AHeroThatStopsAfterDivingChangesPictureEveryFrame) {
   EXPECT_EQ(player_y, -44);
 }
 
+TEST_F(Level3Test, HeldKeysSetTheHeadingInTheirOrderAndLeftOrRightTurnsBothHeroes) {
+  struct Case {
+    std::vector<int32_t> keys;
+    int32_t want_dir, dx, dy, want_facing;
+  } cases[] = {
+      {{}, DIR_UP, 0, -6, ANIM_FACE_LEFT},  // no key: the heading holds
+      {{VK_LEFT, VK_RIGHT}, DIR_RIGHT, 6, 0, ANIM_FACE_RIGHT},
+      {{VK_RIGHT, VK_UP}, DIR_UP, 0, -6, ANIM_FACE_RIGHT},
+      {{VK_UP, VK_DOWN}, DIR_DOWN, 0, 6, ANIM_FACE_LEFT},
+      {{VK_RIGHT, VK_DOWN}, DIR_DOWN, 0, 6, ANIM_FACE_RIGHT},
+      {{VK_RIGHT, VK_CONTROL}, DIR_NONE, 0, 0, ANIM_FACE_RIGHT},
+  };
+  for (const Case& c : cases) {
+    fresh_case();
+    stand(CITY, 288, 216);
+    player_dir = DIR_UP;
+    sprite_set_animation(&wren_sprite, ANIM_FACE_LEFT);
+    sprite_set_animation(&marlo_sprite, ANIM_FACE_LEFT);
+    script_release_all_keys();
+    for (int32_t vk : c.keys) script_set_key(vk, true);
+    frames(1);
+    script_release_all_keys();
+    EXPECT_EQ(player_dir, c.want_dir) << "case " << &c - cases;
+    EXPECT_EQ(player_x, 288 + c.dx) << "case " << &c - cases;
+    EXPECT_EQ(player_y, 216 + c.dy) << "case " << &c - cases;
+    EXPECT_EQ(wren_sprite.curr_animation, c.want_facing) << "case " << &c - cases;
+    EXPECT_EQ(marlo_sprite.curr_animation, c.want_facing) << "case " << &c - cases;
+  }
+
+  // Left again: the hero, already facing left, keeps its place in the sequence; the other hero
+  // starts its sequence over.
+  fresh_case();
+  stand(CITY, 288, 216);
+  sprite_set_animation(&wren_sprite, ANIM_FACE_LEFT);
+  sprite_set_animation(&marlo_sprite, ANIM_FACE_LEFT);
+  wren_sprite.anim_index = marlo_sprite.anim_index = 3;
+  frame_holding({VK_LEFT});
+  EXPECT_GE(wren_sprite.anim_index, 3);
+  EXPECT_EQ(marlo_sprite.anim_index, 0);
+}
+
 TEST_F(Level3Test, PausedPlayIsFrozenButDrawnDrawsNothingAndStillLeaves) {
   fresh_case();
   place_worm(city_good, 100, 300);
