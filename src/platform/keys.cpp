@@ -39,6 +39,22 @@ constexpr KeyName named_keys[] = {
     {SDLK_LESS, VK_OEM_102},
 };
 
+// The punctuation keys by their place, with the codes a US layout gives them there.
+struct KeyPlace {
+  SDL_Scancode scancode;
+  int32_t vk;
+};
+
+constexpr KeyPlace punctuation_places[] = {
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},   {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},   {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD}, {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},       {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},   {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6}, {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+};
+
 constexpr int F_KEYS = 12;
 
 // Per scancode, the virtual key it went down as (0 when it is up), so that a release matches its
@@ -55,10 +71,13 @@ int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode) {
   if (sym >= SDLK_F1 && sym < SDLK_F1 + F_KEYS) return VK_F1 + (sym - SDLK_F1);
   for (const KeyName& k : named_keys)
     if (k.sym == sym) return k.vk;
-  // Layouts without Latin letters still have letter and digit keys: take them by position.
+  // Layouts without Latin letters still have letter and digit keys, and a layout's own
+  // characters sit on the punctuation keys: take them by position.
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
   if (scancode == SDL_SCANCODE_0) return '0';
+  for (const KeyPlace& k : punctuation_places)
+    if (k.scancode == scancode) return k.vk;
   return 0;
 }
 

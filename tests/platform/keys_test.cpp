@@ -89,6 +89,15 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
       {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
       // A non-Latin layout's letter key: taken by its place on the keyboard.
       {0x0444 /* Cyrillic ef */, SDL_SCANCODE_A, 'A'},
+      // A layout's own characters on the punctuation keys: taken by place too, so that they
+      // still go down as keys.
+      {0x00F6 /* German o umlaut */, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+      {0x00DF /* German sharp s */, SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+      {SDLK_UNKNOWN /* a dead accent */, SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+      {0x00F9 /* French u grave */, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+      {0x00B2 /* French superscript two */, SDL_SCANCODE_GRAVE, VK_OEM_3},
+      {SDLK_HASH, SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+      {SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
   };
   for (const Case& c : cases) {
     push_key(true, c.sym, c.scancode);
