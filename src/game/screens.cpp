@@ -19,6 +19,6 @@ void next_level_setup(int32_t state) {
     case STATE_LEVEL3: level3_setup(); return;
     case STATE_LEVEL4: level4_setup(); return;
     case STATE_LEVEL5: level5_setup(); return;
-    default: return_to_title(); return;  // a level that is not there yet ends the game
+    default: return;
   }
 }
