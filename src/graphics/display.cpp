@@ -171,7 +171,6 @@ int32_t palette_load_file(const char* name, PaletteEntry* entries) {
     const int read = std::fscanf(f, "%d %d %d %d", &values[0], &values[1], &values[2], &values[3]);
     uint8_t* bytes[4] = {&entries[i].red, &entries[i].green, &entries[i].blue, &entries[i].flags};
     for (int k = 0; k < read; ++k) *bytes[k] = uint8_t(values[k]);
-    if (read != 4) break;
   }
   std::fclose(f);
   return 1;

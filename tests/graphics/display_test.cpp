@@ -225,18 +225,30 @@ TEST(Display, PaletteFile) {
   }
 }
 
-TEST(Display, PaletteFileKeepsLowBitsAndStopsAtABadNumber) {
-  const char text[] = "300 -1 2 3\n5 6 x 7\n";
-  TempFile file(Bytes(text, text + sizeof text - 1));
+TEST(Display, PaletteFileKeepsLowBitsAndLeavesWhatCannotBeRead) {
+  struct Case {
+    const char* text;
+    std::vector<PaletteEntry> expected;  // entries 0, 1, 2
+  } cases[] = {
+      // The x is never consumed, so no later group can be read either.
+      {"300 -1 2 3\n5 6 x 7\n", {{44, 255, 2, 3}, {5, 6, 99, 99}, {99, 99, 99, 99}}},
+      // A lone sign is consumed by the failed read; the next group reads again.
+      {"1 2 3 4\n- 5 6 7 8\n", {{1, 2, 3, 4}, {99, 99, 99, 99}, {5, 6, 7, 8}}},
+  };
+  for (const Case& c : cases) {
+    TempFile file(Bytes(c.text, c.text + std::strlen(c.text)));
+    PaletteEntry entries[256];
+    for (PaletteEntry& e : entries) e = {99, 99, 99, 99};
+    ASSERT_EQ(palette_load_file(file.path.c_str(), entries), 1);
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      const PaletteEntry& want = c.expected[i];
+      EXPECT_EQ(int(entries[i].red), int(want.red)) << c.text << " entry " << i;
+      EXPECT_EQ(int(entries[i].green), int(want.green)) << c.text << " entry " << i;
+      EXPECT_EQ(int(entries[i].blue), int(want.blue)) << c.text << " entry " << i;
+      EXPECT_EQ(int(entries[i].flags), int(want.flags)) << c.text << " entry " << i;
+    }
+  }
   PaletteEntry entries[256];
-  for (PaletteEntry& e : entries) e = {99, 99, 99, 99};
-  ASSERT_EQ(palette_load_file(file.path.c_str(), entries), 1);
-  EXPECT_EQ(entries[0].red, 44);
-  EXPECT_EQ(entries[0].green, 255);
-  EXPECT_EQ(entries[1].red, 5);
-  EXPECT_EQ(entries[1].green, 6);
-  EXPECT_EQ(entries[1].blue, 99) << "a number that cannot be read leaves its byte";
-  EXPECT_EQ(entries[2].red, 99);
   EXPECT_EQ(palette_load_file("no such file.pal", entries), 0);
 }
 
