@@ -463,3 +463,17 @@ TEST_F(Level4Test, WithoutTheRatSpriteTheLevelStillPlaysAndDrawsNoRat) {
   frames(1);
   EXPECT_EQ(won, 1) << "the marker still wins";
 }
+
+TEST_F(Level4Test, TheMarkerAndTheDigitShowOverTheWaterRats) {
+  place(500, 100, PICTURE_LEVEL4_UNDER, 4);
+  sprite_set_pos(&actors[4], 276, 340);  // swims right to (288, 340), across the marker
+  actors[4].curr_frame = FACE_RIGHT;
+  sprite_set_pos(&actors[5], 12, 0);     // swims left to (0, 0), across the digit
+  actors[5].curr_frame = FACE_LEFT;
+  frames(1);
+  ASSERT_EQ(actors[4].x, 288);
+  ASSERT_EQ(actors[5].x, 0);
+  ASSERT_EQ(lost, 0);
+  EXPECT_TRUE(shows(markers));
+  EXPECT_TRUE(shows(digits));
+}

@@ -561,3 +561,18 @@ TEST_F(Level5Test, TheLevelGoesOnWithoutTheSpritesItCouldNotCreate) {
   frames(1);
   EXPECT_TRUE(shows(wren_sprite));
 }
+
+TEST_F(Level5Test, TheMarkerShowsOverTheHookAndThePatrollerOverTheHunter) {
+  place(400, 100, UNDER);
+  set_hook(DESCENDING, 380);  // down to 383, over the marker on the bottom, the worm too
+  sprite_set_pos(&hunter, 200, 300);     // steps right to (203, 300)
+  sprite_set_pos(&patroller, 242, 300);  // swims left to (233, 300): overlapped, not eaten
+  patroller.curr_animation = SWIM_LEFT;
+  frames(1);
+  ASSERT_EQ(hook.y, 383);
+  ASSERT_EQ(hunter.x, 203);
+  ASSERT_EQ(patroller.x, 233);
+  ASSERT_EQ(lost + goal2_taken, 0);
+  EXPECT_TRUE(shows(markers));
+  EXPECT_TRUE(shows(patroller));
+}
