@@ -1,12 +1,8 @@
 // The start call and the four win jingles: 8-bit unsigned mono at 11025 Hz.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "generator.h"
 
@@ -133,27 +129,24 @@ Signal jingle(int level) {
   }
 }
 
-// espeak-ng speaks the start call into a temporary file; nothing when it is not there.
+// espeak-ng speaks the start call (its WAV on a pipe, sizes left open); nothing when it is not there.
 Signal spoken(const char* text) {
-  char path[] = "/tmp/mw-speech-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return {};
-  close(fd);
-  const std::string command = std::string("espeak-ng -v en-us+f3 -s 150 -p 70 -a 180 -w ") +
-                              path + " \"" + text + "\" >/dev/null 2>&1";
-  Signal out;
-  if (std::system(command.c_str()) == 0) {
-    std::ifstream in(path, std::ios::binary);
-    const Bytes wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int rate = 0;
-    const Signal voice = pcm16_samples(wav, rate);
-    if (!voice.empty()) out = resample(voice, rate);
-  }
+  const std::string command = std::string("espeak-ng -v en-us+f3 -s 150 -p 70 -a 180 --stdout \"") +
+                              text + "\" 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  Bytes wav;
+  uint8_t buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) wav.insert(wav.end(), buffer, buffer + n);
+  if (pclose(pipe) != 0) return {};
+  int rate = 0;
+  const Signal voice = pcm16_samples(wav, rate);
+  if (voice.empty()) return {};
+  Signal out = resample(voice, rate);
   // The speaker leaves a pause after the words; the chime follows them straight away.
   double peak = 0;
   for (const double v : out) peak = std::max(peak, std::fabs(v));
   while (!out.empty() && std::fabs(out.back()) < 0.02 * peak) out.pop_back();
-  std::remove(path);
   return out;
 }
 
