@@ -227,8 +227,7 @@ void level3_setup() {
   backdrop.curr_frame = CITY;
   sprite_destroy(&submarine);  // Level 2's clone first: it only points at the worm's frames
   sprite_destroy(&plane);
-  goal4_taken = goal3_taken = goal2_taken = goal1_taken = 0;
-  won = advance_requested = paused = 0;
+  play_clear_flags();
   // A Level 2 frame that both caught the hero and took the last good worm leaves lost set; kept,
   // it would hide every sprite of this level.
   lost = 0;

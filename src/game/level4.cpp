@@ -129,8 +129,7 @@ void level4_setup() {
   sound_delete(level_sound);
   level_sound = game_load_sound("SOUNDS\\beatL4.wav");
   // lost stays as Level 3 left it.
-  paused = advance_requested = won = 0;
-  goal4_taken = goal3_taken = goal2_taken = goal1_taken = 0;
+  play_clear_flags();
   actors_release();
 
   game_state = STATE_LEVEL4;

@@ -226,8 +226,7 @@ void level5_setup() {
   // The slot is emptied and nothing takes its place: this win is silent.
   sound_delete(level_sound);
   // lost stays as Level 4 left it.
-  paused = advance_requested = won = 0;
-  goal4_taken = goal3_taken = goal2_taken = goal1_taken = 0;
+  play_clear_flags();
   actors_release();
 
   game_state = STATE_LEVEL5;

@@ -58,6 +58,11 @@ bool marker_touch() {
   return hero_overlaps(markers.x + EDGE, markers.x + MARKER_W, markers.y + EDGE, markers.y + MARKER_H);
 }
 
+void play_clear_flags() {
+  goal4_taken = goal3_taken = goal2_taken = goal1_taken = 0;
+  won = advance_requested = paused = 0;
+}
+
 void play_caught() {
   paused = 1;
   lost = 1;

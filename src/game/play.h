@@ -35,6 +35,10 @@ bool hero_overlaps(int32_t left, int32_t right, int32_t top, int32_t bottom);
 // Whether the hero touches the goal marker where it now stands.
 bool marker_touch();
 
+// What a set-up from Level 3 on clears: paused, advance_requested, won and the four goal flags
+// (lost is each level's own choice).
+void play_clear_flags();
+
 // The outcomes a level's tests lead to.
 void play_caught();
 void play_all_goals_taken();
