@@ -111,6 +111,19 @@ class GameTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // The frame just run won the level without a catch: paused on the win picture with the level's
+  // sound played once; the frames after it show only that picture and play nothing more.
+  static void expect_clean_win_screen() {
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
+    EXPECT_EQ(plays_of(level_sound), 1u);
+    frames(5);
+    EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
+    EXPECT_EQ(plays_of(level_sound), 1u);
+  }
+
  private:
   bool running_ = true;
 };

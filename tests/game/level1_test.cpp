@@ -164,14 +164,7 @@ TEST_F(Level1Test, BothMarkersWinOnceWithTheLevelSound) {
   goal1_taken = 1;
   place(518, 390, FAR_X, FAR_Y);
   frames(1);
-  EXPECT_EQ(won, 1);
-  EXPECT_EQ(paused, 1);
-  EXPECT_EQ(lost, 0);
-  EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
-  EXPECT_EQ(plays_of(level_sound), 1u);
-  frames(5);
-  EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
-  EXPECT_EQ(plays_of(level_sound), 1u);
+  expect_clean_win_screen();
 }
 
 TEST_F(Level1Test, CaughtInTheFrameOfTheSecondMarkerIsAWin) {

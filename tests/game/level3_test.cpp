@@ -478,14 +478,7 @@ TEST_F(Level3Test, BothMarkersWinOnceWithTheLevelSoundAndLeadToLevel4) {
   stand(WATER, 300, 420);
   frames(1);
   EXPECT_EQ(goal2_taken, 1);
-  EXPECT_EQ(won, 1);
-  EXPECT_EQ(paused, 1);
-  EXPECT_EQ(lost, 0);
-  EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
-  EXPECT_EQ(plays_of(level_sound), 1u);
-  frames(4);
-  EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
-  EXPECT_EQ(plays_of(level_sound), 1u);
+  expect_clean_win_screen();
   EXPECT_EQ(game_state, STATE_LEVEL3) << "the win screen waits for a key";
 
   key_down_message('A');

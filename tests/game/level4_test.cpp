@@ -298,14 +298,7 @@ TEST_F(Level4Test, TheMarkerIsTakenOnlyInTheWaterWithinItsLimits) {
 TEST_F(Level4Test, TheMarkerWinsOnceWithTheLevelSoundAndLeadsToLevel5) {
   place(288, 426, PICTURE_LEVEL4_UNDER);
   frames(1);
-  EXPECT_EQ(won, 1);
-  EXPECT_EQ(paused, 1);
-  EXPECT_EQ(lost, 0);
-  EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
-  EXPECT_EQ(plays_of(level_sound), 1u);
-  frames(5);
-  EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
-  EXPECT_EQ(plays_of(level_sound), 1u);
+  expect_clean_win_screen();
   EXPECT_EQ(game_state, STATE_LEVEL4) << "the win screen waits for a key";
   frame_holding({VK_F2});
   EXPECT_EQ(game_state, STATE_LEVEL5);
