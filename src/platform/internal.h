@@ -29,6 +29,14 @@ SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 
 
+// video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
+// platform's error, when no display answers, even after one more try.
+bool video_start();
+
+// files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
+// when it can.
+const char* files_path_problem(const char* path);
+
 // ticks.cpp
 void ticks_reset();
 

@@ -118,8 +118,14 @@ void platform_wait_until(uint32_t target);
 // Calendar time in whole seconds.
 int64_t platform_time();
 
-// Opens a file by the game's relative name; "\" separators become "/".
+// Opens a file by the game's relative name for reading; "\" separators become "/". Only a
+// regular file opens, and the open never waits: a folder, FIFO, device or socket in its place is
+// refused (errno EISDIR for a folder, else ENODEV).
 FILE* platform_fopen(const char* game_name, const char* mode);
+// Why platform_fopen refuses the file, in a few words; null when it opens.
+const char* platform_file_problem(const char* game_name);
+// The name as it is found on disk ("/" separators), for messages; cut to fit the capacity.
+void platform_disk_name(const char* game_name, char* out, size_t capacity);
 // Makes the program's own folder the current one, so that the asset folders beside it are found.
 bool platform_chdir_to_program();
 

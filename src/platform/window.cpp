@@ -1,7 +1,6 @@
 // The one window: its creation, the full-screen switch, delivery to its window procedure, and the
 // translation of SDL's events into its messages.
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/internal.h"
 #include "platform/surface.h"
@@ -25,36 +24,11 @@ constexpr uint32_t KEY_GOING_UP = 1u << 31;
 
 int32_t key_lparam(uint32_t bits) { return static_cast<int32_t>(KEY_REPEAT_ONE | bits); }
 
-void report_no_display(const char* why) {
-  const char* display = getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    platform_set_error("no display: DISPLAY is not set (%s)", why);
-  else
-    platform_set_error("cannot open the display \"%s\": %s", display, why);
-}
-
-// SDL falls back to drivers that show nothing; only a test asks for those by name.
-bool invisible_driver_not_asked_for() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  bool invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
-  return invisible && (asked == nullptr || strstr(asked, driver) == nullptr);
-}
-
 bool start_video(const char* class_name) {
   // SDL's X11 driver takes the window class from here when it starts.
   setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(SDL_GetError());
-    return false;
-  }
-  if (invisible_driver_not_asked_for()) {
-    report_no_display("no video device but one that shows nothing");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  video_started = true;
-  return true;
+  video_started = video_start();
+  return video_started;
 }
 
 void translate(const SDL_Event& e) {
