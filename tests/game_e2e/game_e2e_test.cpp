@@ -137,10 +137,12 @@ class GameInXvfb : public ::testing::Test {
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
-      // Under the sanitizers the libraries SDL loads for a real display (D-Bus, the X11 GL
-      // driver) leave allocations that the leak check would turn into exit code 1; the game's
-      // own leaks are checked by the scenario tests.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      // The leak check stays on for the game's own code; the libraries SDL loads for a real
+      // display are left out. Full allocation stacks: with the short ones, two blocks that Mesa's
+      // software driver still holds when SDL unloads it at exit are reported under an unnamed
+      // module, which no suppression can match; with full stacks they are not reported.
+      setenv("LSAN_OPTIONS", "suppressions=" MW_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+      setenv("ASAN_OPTIONS", "fast_unwind_on_malloc=0:malloc_context_size=8", 1);
       execl(MW_GAME_BINARY, MW_GAME_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
