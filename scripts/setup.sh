@@ -11,6 +11,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
+  lintian desktop-file-utils appstream
 )
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

@@ -30,6 +30,9 @@ void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 
 
+// files.cpp
+void files_reset();
+
 // ticks.cpp
 void ticks_reset();
 
