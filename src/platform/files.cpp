@@ -9,9 +9,8 @@
 
 namespace {
 constexpr size_t PATH_CAPACITY = 4096;
-// Where an installed game's data sits, from the folder of its program: PREFIX/games beside
-// PREFIX/share/games.
-constexpr const char* SHARED_ASSETS_FROM_PROGRAM = "../share/games/marlo-and-wren/";
+// Where an installed game's data sits, from the folder of its program (the install's layout).
+constexpr const char* SHARED_ASSETS_FROM_PROGRAM = MW_DATA_FROM_PROGRAM;
 constexpr const char* IMAGES = "images";
 
 // Empty, or an absolute folder ending in "/"; game names are relative to the current folder

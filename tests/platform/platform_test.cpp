@@ -212,8 +212,8 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   EXPECT_FALSE(platform_choose_asset_folder());
   EXPECT_EQ(platform_asset_folder(), program_folder);
   EXPECT_EQ(std::string(platform_error()),
-            "no images folder in " + program_folder + " nor in " + program_folder +
-                "../share/games/marlo-and-wren/; the game's files are looked for in " + program_folder);
+            "no images folder in " + program_folder + " nor in " + program_folder + MW_DATA_FROM_PROGRAM +
+                "; the game's files are looked for in " + program_folder);
   EXPECT_EQ(fs::current_path(), fs::temp_directory_path());
   const std::string expected = program_folder + "images/menu.bmp";
   std::string path(expected.size() + 1, 'x');
