@@ -109,7 +109,11 @@ void platform_post_quit(int32_t exit_code);
 void platform_set_timer(uint32_t id, uint32_t period_ms);
 void platform_show_cursor(bool shown);
 
-// Whether virtual key vk is down at this moment.
+// Takes the snapshot of the keys for this frame (real mode: after taking the pending events).
+// Called once at the start of every frame.
+void platform_sample_keys();
+// Whether virtual key vk is down in this frame's snapshot: held when it was taken, or gone down
+// since the one before (a tap shorter than a frame counts for one frame).
 bool platform_key_down(int32_t vk);
 
 // Milliseconds since start, 32 bits, wrapping.
@@ -135,7 +139,8 @@ const char* platform_asset_folder();
 bool platform_asset_path(const char* game_name, char* out, size_t size);
 FILE* platform_fopen(const char* game_name, const char* mode);
 
-// Scripted mode only: what a test controls and observes.
+// Scripted mode only: what a test controls and observes. A key set down and up again between
+// two samples is a tap, seen in the next snapshot.
 void script_set_key(int32_t vk, bool down);
 void script_release_all_keys();
 void script_set_ticks(uint32_t ticks);
