@@ -48,7 +48,7 @@ void hero(cairo_t* cr, double x, double y, void (*draw)(cairo_t*, int)) {
 void draw_icon(cairo_t* cr) {
   tile_path(cr);
   cairo_clip(cr);
-  cairo_rectangle(cr, 0, 0, kUnits, kWaterLine + kWave);
+  cairo_rectangle(cr, 0, 0, kUnits, kWaterLine + 2 * kWave);  // under the waves, so no seam shows
   vertical_fill(cr, 0, 0x5aa8e8, kWaterLine, 0xcfeeff);
   wave_path(cr);
   cairo_line_to(cr, kUnits, kUnits);
