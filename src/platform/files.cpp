@@ -40,8 +40,6 @@ bool shared_folder(const char* program_folder, char* out) {
 
 void files_reset() { asset_folder[0] = '\0'; }
 
-const char* platform_asset_folder() { return asset_folder; }
-
 bool platform_asset_path(const char* game_name, char* out, size_t size) {
   if (game_name == nullptr || out == nullptr) {
     errno = EINVAL;

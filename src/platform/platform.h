@@ -124,8 +124,6 @@ void platform_wait_until(uint32_t target);
 // Calendar time in whole seconds.
 int64_t platform_time();
 
-// The game's files are named relative to its asset folder, with "\" separators. Until a folder is
-// chosen the names are relative to the current folder.
 // Chooses the folder of the pictures and sounds: the program's own folder when an images folder
 // sits in it (the build folder, a copied folder), else share/games/marlo-and-wren in the prefix
 // the program is installed in, found from the program's own place so that a moved prefix works.
@@ -133,9 +131,9 @@ int64_t platform_time();
 // program's folder is then used. The current folder is left alone: names the player gives
 // stay relative to where the game was started.
 bool platform_choose_asset_folder();
-// Empty until chosen, else an absolute folder ending in "/".
-const char* platform_asset_folder();
-// The path of a game's file on disk. False, with errno set, when it does not fit in size.
+// Game files are named relative to the asset folder, with "\" separators (relative to the
+// current folder until one is chosen). The path of one on disk; false, with errno set, when it
+// does not fit in size.
 bool platform_asset_path(const char* game_name, char* out, size_t size);
 FILE* platform_fopen(const char* game_name, const char* mode);
 

@@ -231,7 +231,6 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   fs::path old = fs::current_path();
   fs::current_path(fs::temp_directory_path());
   EXPECT_FALSE(platform_choose_asset_folder());
-  EXPECT_EQ(platform_asset_folder(), program_folder);
   EXPECT_EQ(std::string(platform_error()),
             "no images folder in " + program_folder + " nor in " + program_folder + MW_DATA_FROM_PROGRAM +
                 "; the game's files are looked for in " + program_folder);
@@ -244,7 +243,8 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   EXPECT_FALSE(platform_asset_path("images\\menu.bmp", path.data(), expected.size()));  // no room for the end
   EXPECT_EQ(errno, ENAMETOOLONG);
   platform_shutdown();  // forgets the folder: names are relative to the current folder again
-  EXPECT_EQ(std::string(platform_asset_folder()), "");
+  ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
+  EXPECT_EQ(std::string(path.c_str()), "images/menu.bmp");
   fs::current_path(old);
 }
 
