@@ -204,6 +204,8 @@ class GameInXvfb : public ::testing::Test {
 
 TEST_F(GameInXvfb, TheTitleShowsAndDownMovesTheHeroesToTheQuitPlaces) {
   EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  EXPECT_EQ(cursor_visible_pixels(), "") << "no cursor over the game";
   press("Down");
   EXPECT_EQ(wait_for([&](const Image& s) { return title_at_quit_places(s); }), "");
   press("Up");

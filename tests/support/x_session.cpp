@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -104,6 +106,23 @@ std::string screenshot_wait(std::chrono::milliseconds patience, const std::funct
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  return complaint;
+}
+
+std::string cursor_visible_pixels() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return "no X display to ask for the cursor";
+  std::string complaint;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) {
+    complaint = "the X server gives no cursor image";
+  } else {
+    int shown = 0;
+    for (int i = 0; i < image->width * image->height; ++i) shown += (image->pixels[i] >> 24) != 0;
+    if (shown > 0) complaint = "the cursor shows " + std::to_string(shown) + " pixels";
+    XFree(image);
+  }
+  XCloseDisplay(display);
   return complaint;
 }
 
