@@ -325,6 +325,7 @@ TEST_F(Level2Test, TheFourthGoodWormWinsOnceAndLeadsToLevel3EvenWhenCaughtInTheS
     EXPECT_EQ(paused, 1);
     EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
     EXPECT_EQ(plays_of(level_sound), 1u);
+    EXPECT_EQ(looped_plays_of(level_sound), 0u);
     frames(4);
     EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
     EXPECT_EQ(plays_of(level_sound), 1u) << "the win sound plays once";

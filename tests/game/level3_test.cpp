@@ -257,7 +257,7 @@ TEST_F(Level3Test, TheCraftTravelTurnAtTheEndsAndFaceAHeroInTheirBand) {
 
 TEST_F(Level3Test, CraftAndWormsRunThroughTheirOwnPicturesFiveFramesEach) {
   // A craft's run is its seven pictures of the way it travels, in order; a worm's run is its seven
-  // pictures and back.
+  // pictures and back; the marker's run its fifteen pictures, three frames each.
   struct Case {
     int32_t picture;
     Sprite &craft, &good, &evil;
@@ -281,6 +281,8 @@ TEST_F(Level3Test, CraftAndWormsRunThroughTheirOwnPicturesFiveFramesEach) {
     start_run(c.good, 0, 0);
     start_run(c.evil, 0, 0);
     goal2_taken = c.picture == WATER;
+    markers.curr_frame = 0;
+    markers.anim_counter = 0;
     for (int n = 1; n <= 35; ++n) {
       frames(1);
       ASSERT_EQ(lost, 0);
@@ -291,6 +293,9 @@ TEST_F(Level3Test, CraftAndWormsRunThroughTheirOwnPicturesFiveFramesEach) {
           << "frame " << n;
       EXPECT_TRUE(shows_file(numbered("images\\worm\\evil0%i.bmp", worm_picture), c.evil.x, c.evil.y))
           << "frame " << n;
+      if (c.picture == CITY) {
+        EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", n / 3 % 15 + 1), 288, 1)) << "frame " << n;
+      }
     }
   }
 }

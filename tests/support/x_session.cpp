@@ -46,7 +46,10 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   // Made before fork: the child only closes, execs and exits.
   const std::string fd = std::to_string(fds[1]);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+  // -noreset: a server that resets when its last client leaves drops clients that connect
+  // meanwhile, which a loaded machine makes likely.
+  std::vector<const char*> args{"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                                screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
   if (root == XVFB_BLACK_ROOT) args.push_back("-br");
   args.push_back(nullptr);
   *server = fork();
