@@ -19,7 +19,9 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; success comes early
+// Only a failing run waits this long: each wait ends as soon as the screen shows what it waits
+// for. A loaded machine (twice as many busy processes as cores) has needed over 30 s to start.
+constexpr auto PATIENCE = std::chrono::seconds(120);
 constexpr int SCALE = 2, SCREEN_W = 640 * SCALE, SCREEN_H = 480 * SCALE;
 constexpr double HERO_MATCH = 0.98, BACKDROP_MATCH = 0.995;
 
