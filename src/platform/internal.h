@@ -29,6 +29,7 @@ void window_reset();
 void window_poll_events();
 SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
+bool window_windowed_start();
 
 
 // ticks.cpp

@@ -89,9 +89,11 @@ void platform_shutdown();
 PlatformMode platform_mode();
 const char* platform_error();
 
-// The one window. Real mode opens it full screen on the desktop (F11 toggles a 640x480 window).
-// Returns null, with platform_error() saying why, when no window can be had.
+// The one window. Real mode opens it full screen on the desktop (F11 toggles a 640x480 window),
+// or in the window when a windowed start was asked for before. Returns null, with
+// platform_error() saying why, when no window can be had.
 struct Window;
+void platform_set_windowed_start(bool windowed);
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc);
 bool platform_window_exists();
