@@ -68,6 +68,9 @@ void translate(const SDL_Event& e) {
       if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_message_lparam(true, true));
       break;
     }
+    case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
+      break;
     default:
       controller_event(e);
       break;
