@@ -14,6 +14,7 @@
 namespace {
 constexpr uint32_t SOUND_CONTROL_FLAGS = 0xE0;  // frequency, pan and volume controls
 constexpr int FILE_NAME_SIZE = 64;
+constexpr int PATH_SIZE = 4096;
 constexpr int HERO_FRAMES_PER_SIDE = 7;
 constexpr int HERO_LEFT_FIRST_FRAME = 7;
 constexpr int HERO_ANIM_SPEED = 2;
@@ -39,7 +40,7 @@ bool already_reported(const char* name) {
 void report(const char* game_name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void report(const char* game_name, const char* format, ...) {
   if (already_reported(game_name)) return;
-  char shown[FILE_NAME_SIZE];
+  char shown[PATH_SIZE];
   platform_disk_name(game_name, shown, sizeof shown);
   std::fprintf(stderr, "marlo-and-wren: %s: ", shown);
   va_list args;
