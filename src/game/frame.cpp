@@ -19,6 +19,7 @@ constexpr int32_t HERO_W = 64, HERO_H = 48;
 
 int32_t game_frame() {
   clock_start();
+  platform_sample_keys();
   display_fill_surface(back_buffer, 0, nullptr);
   if (ScreenHandler handler = screen_handler(game_state); handler && handler() == 0) return 0;
   display_flip();

@@ -20,6 +20,8 @@ void keys_reset();
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode);
 int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
 bool keys_held(int32_t vk);
+// Marks a key as gone down since the last sample (the keyboard's presses and the script's).
+void keys_went_down(int32_t vk);
 
 // window.cpp
 void window_reset();
@@ -27,6 +29,7 @@ void window_reset();
 void window_poll_events();
 SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
+bool window_windowed_start();
 
 
 // ticks.cpp

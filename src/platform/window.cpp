@@ -17,6 +17,7 @@ namespace {
 Window the_window;
 bool window_open = false;
 bool video_started = false;
+bool windowed_start = false;
 
 // Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
 constexpr uint32_t KEY_REPEAT_ONE = 1;
@@ -90,11 +91,16 @@ void destroy_window() {
 
 void window_reset() {
   destroy_window();
+  windowed_start = false;
   if (video_started) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
   }
 }
+
+void platform_set_windowed_start(bool windowed) { windowed_start = windowed; }
+
+bool window_windowed_start() { return windowed_start; }
 
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc) {
@@ -102,20 +108,24 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     platform_set_error("the window is already open");
     return nullptr;
   }
-  the_window = Window{nullptr, proc, width, height, true};
+  the_window = Window{nullptr, proc, width, height, !windowed_start};
   if (platform_mode() == PLATFORM_REAL) {
     if (!video_started && !start_video(class_name)) return nullptr;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Made at the desktop's size: a hidden window would not take the position before it shows.
-    SDL_Rect bounds{0, 0, width, height};
-    SDL_GetDisplayBounds(0, &bounds);
-    the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS);
+    if (windowed_start) {
+      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    } else {
+      // Made at the desktop's size: a hidden window would not take the position before it shows.
+      SDL_Rect bounds{0, 0, width, height};
+      SDL_GetDisplayBounds(0, &bounds);
+      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS);
+    }
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());
       the_window = Window{};
       return nullptr;
     }
-    SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!windowed_start) SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   window_open = true;
   if (proc) proc(WM_CREATE, 0, 0);

@@ -105,17 +105,38 @@ TEST_F(PlatformScripted, CloseDestroysTheWindowSendsDestroyAndDropsLaterMessages
 TEST_F(PlatformScripted, KeysAreWhatTheTestHolds) {
   script_set_key(VK_LEFT, true);
   script_set_key(VK_CONTROL, true);
+  EXPECT_FALSE(platform_key_down(VK_LEFT)) << "not sampled yet";
+  platform_sample_keys();
   EXPECT_TRUE(platform_key_down(VK_LEFT));
   EXPECT_TRUE(platform_key_down(VK_CONTROL));
   EXPECT_FALSE(platform_key_down(VK_RIGHT));
   script_set_key(VK_LEFT, false);
+  platform_sample_keys();
   EXPECT_FALSE(platform_key_down(VK_LEFT));
   script_release_all_keys();
+  platform_sample_keys();
   EXPECT_FALSE(platform_key_down(VK_CONTROL));
   for (int32_t vk : {-1, PLATFORM_KEY_COUNT, INT32_MAX}) {
     script_set_key(vk, true);  // ignored, not written past the table
+    platform_sample_keys();
     EXPECT_FALSE(platform_key_down(vk));
   }
+}
+
+TEST_F(PlatformScripted, AScriptedTapCountsInTheNextSampleOnly) {
+  script_set_key(VK_RETURN, true);
+  script_set_key(VK_RETURN, false);
+  platform_sample_keys();
+  EXPECT_TRUE(platform_key_down(VK_RETURN));
+  platform_sample_keys();
+  EXPECT_FALSE(platform_key_down(VK_RETURN));
+  // Set down again while already down: no second press.
+  script_set_key(VK_UP, true);
+  platform_sample_keys();
+  script_set_key(VK_UP, true);
+  script_set_key(VK_UP, false);
+  platform_sample_keys();
+  EXPECT_FALSE(platform_key_down(VK_UP));
 }
 
 TEST_F(PlatformScripted, WaitUntilMovesTheTickForwardOnly) {
