@@ -12,6 +12,11 @@ int shell_main(int argc, char** argv);
 // ran no frame).
 bool pump_pass(int32_t* exit_code);
 
+struct Options;
+// Starts the recording or the replay the options ask for (none: true). False, with
+// platform_error() saying why, when the demo cannot be written or is not one the game can play.
+bool shell_start_demo(const Options& options);
+
 int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam);
 
 // Start-up after the window exists, and shutdown after the pump has ended.
