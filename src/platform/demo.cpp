@@ -104,17 +104,22 @@ void out_of_step(const char* what) {
 }
 
 // During a replay the real keyboard does nothing but Escape, which stops it; closing the window
-// stops it too. Everything else that comes in is dropped.
+// stops it too. Everything else that comes in is dropped. In scripted mode the script's keys stand
+// for the keyboard.
 void take_real_input() {
+  if (platform_mode() == PLATFORM_SCRIPTED) {
+    if (script_key(VK_ESCAPE)) finish(DEMO_STOPPED, "stopped by Escape");
+    return;
+  }
   if (window_sdl() == nullptr) return;
   SDL_Event e;
-  bool stop = false;
+  const char* stop = nullptr;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) stop = true;
+    if (e.type == SDL_QUIT) stop = "stopped: the window was closed";
     if (e.type == SDL_KEYDOWN && keys_vk_for(e.key.keysym.sym, e.key.keysym.scancode) == VK_ESCAPE)
-      stop = true;
+      stop = "stopped by Escape";
   }
-  if (stop) finish(DEMO_STOPPED, "stopped by Escape");
+  if (stop) finish(DEMO_STOPPED, stop);
 }
 }  // namespace
 

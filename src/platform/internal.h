@@ -54,7 +54,6 @@ void demo_frame_shown(const Surface* s);
 
 // script.cpp
 void script_reset();
-uint32_t script_ticks();
 int64_t script_time();
 bool script_key(int32_t vk);
 void script_count_present();

@@ -164,6 +164,8 @@ bool platform_chdir_to_program();
 void script_set_key(int32_t vk, bool down);
 void script_release_all_keys();
 void script_set_ticks(uint32_t ticks);
+// The scripted clock as it stands, read without a demo recording the read.
+uint32_t script_ticks();
 void script_set_time(int64_t seconds);
 // After n more successful surface creations, every further one fails (-1: never fail).
 void script_fail_surfaces_after(int n);

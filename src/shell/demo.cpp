@@ -11,15 +11,19 @@
 namespace {
 constexpr const char* PROGRAM = "marlo-and-wren";
 
-// The line a recording and its replay both end with: the same numbers when the replay is exact.
 void report(const DemoSummary& s) {
   if (s.message) fprintf(stderr, "%s: %s\n", PROGRAM, s.message);
-  printf("%s %" PRIu32 " frames; final screen: %s; game state %016" PRIx64 "; frames shown %016" PRIx64 "\n",
-         s.replay ? "replayed" : "recorded", s.frames, game_screen_name(), game_state_checksum(),
-         s.shown_checksum);
+  char line[DEMO_LINE_SIZE];
+  shell_demo_line(s, line, sizeof line);
+  printf("%s %s\n", s.replay ? "replayed" : "recorded", line);
   fflush(stdout);
 }
 }  // namespace
+
+void shell_demo_line(const DemoSummary& s, char* line, size_t size) {
+  snprintf(line, size, "%" PRIu32 " frames; final screen: %s; game state %016" PRIx64 "; frames shown %016" PRIx64,
+           s.frames, game_screen_name(), game_state_checksum(), s.shown_checksum);
+}
 
 bool shell_start_demo(const Options& options) {
   if (options.record) return platform_record_demo(options.record, MW_VERSION, report);
