@@ -33,6 +33,9 @@ bool window_windowed_start();
 void window_toggle_fullscreen();
 
 
+// files.cpp
+void files_reset();
+
 // ticks.cpp
 void ticks_reset();
 // The clock itself, which platform_ticks() records or a replay stands in for.

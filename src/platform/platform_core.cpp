@@ -43,6 +43,7 @@ void platform_shutdown() {
   keys_reset();
   ticks_reset();
   script_reset();
+  files_reset();
   last_error[0] = '\0';
   if (sdl_started) {
     SDL_Quit();
