@@ -9,6 +9,7 @@
 enum : uint32_t {
   WM_CREATE = 1,
   WM_DESTROY = 2,
+  WM_KILLFOCUS = 8,  // the window has lost the keyboard focus
   WM_PAINT = 15,
   WM_CLOSE = 16,
   WM_QUIT = 18,

@@ -15,6 +15,10 @@ struct Picture {
   int height;
   Bytes pixels;
   bool figure;  // drawn on the colour key (pure black is transparent in the game)
+  // A scene covers its whole canvas: the pixels that no paint covered fully, which would show
+  // the canvas's transparent black, and the first of them (row-major index, -1 when none).
+  int unpainted = 0;
+  int first_unpainted = -1;
 };
 
 struct SoundFile {

@@ -27,6 +27,15 @@ int generate(int argc, char** argv) {
   std::vector<Picture> pictures;
   add_scenes(pictures);
   add_figures(pictures);
+  // A hole in a scene would show as black in the game.
+  bool holes = false;
+  for (const Picture& p : pictures) {
+    if (p.unpainted == 0) continue;
+    std::fprintf(stderr, "%s: %d pixels that no paint covers, the first at (%d, %d)\n", p.path.c_str(),
+                 p.unpainted, p.first_unpainted % p.width, p.first_unpainted / p.width);
+    holes = true;
+  }
+  if (holes) return 1;
   if (argc == 4) {
     if (!write_contact_sheet(pictures, argv[3])) {
       std::fprintf(stderr, "cannot write %s\n", argv[3]);
