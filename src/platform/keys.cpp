@@ -1,4 +1,5 @@
-// Virtual-key codes for SDL's keys, and the held state of every virtual key.
+// Virtual-key codes for SDL's keys, the held state of every virtual key, and the snapshot of the
+// keys that each frame reads.
 #include "platform/internal.h"
 
 namespace {
@@ -61,6 +62,12 @@ constexpr int F_KEYS = 12;
 // press; per virtual key, how many scancodes hold it (both Ctrl keys are one virtual key).
 int32_t scancode_vk[SDL_NUM_SCANCODES];
 uint8_t vk_held[PLATFORM_KEY_COUNT];
+// A press shorter than a frame must still count, so a key that went down since the last sample
+// reads as down in the next snapshot even when it is up again by then.
+bool went_down[PLATFORM_KEY_COUNT];
+bool snapshot[PLATFORM_KEY_COUNT];
+
+bool valid_vk(int32_t vk) { return vk > 0 && vk < PLATFORM_KEY_COUNT; }
 
 bool in_range(SDL_Scancode scancode) { return scancode >= 0 && scancode < SDL_NUM_SCANCODES; }
 }  // namespace
@@ -84,13 +91,33 @@ int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode) {
 void keys_reset() {
   for (int32_t& vk : scancode_vk) vk = 0;
   for (uint8_t& n : vk_held) n = 0;
+  for (bool& d : went_down) d = false;
+  for (bool& d : snapshot) d = false;
+}
+
+void keys_went_down(int32_t vk) {
+  if (valid_vk(vk)) went_down[vk] = true;
+}
+
+void keys_hold(int32_t vk) {
+  if (valid_vk(vk) && vk_held[vk]++ == 0) keys_went_down(vk);
+}
+
+void keys_let_go(int32_t vk) {
+  if (valid_vk(vk) && vk_held[vk] > 0) --vk_held[vk];
+}
+
+// Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
+int32_t key_message_lparam(bool was_down, bool going_up) {
+  constexpr uint32_t REPEAT_ONE = 1, WAS_DOWN = 1u << 30, GOING_UP = 1u << 31;
+  return static_cast<int32_t>(REPEAT_ONE | (was_down ? WAS_DOWN : 0) | (going_up ? GOING_UP : 0));
 }
 
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode) {
   int32_t vk = keys_vk_for(sym, scancode);
   if (vk != 0 && in_range(scancode) && scancode_vk[scancode] == 0) {
     scancode_vk[scancode] = vk;
-    ++vk_held[vk];
+    keys_hold(vk);
   }
   return vk;
 }
@@ -99,14 +126,19 @@ int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode) {
   if (!in_range(scancode) || scancode_vk[scancode] == 0) return keys_vk_for(sym, scancode);
   int32_t vk = scancode_vk[scancode];
   scancode_vk[scancode] = 0;
-  --vk_held[vk];
+  keys_let_go(vk);
   return vk;
 }
 
-bool keys_held(int32_t vk) { return vk > 0 && vk < PLATFORM_KEY_COUNT && vk_held[vk] > 0; }
+bool keys_held(int32_t vk) { return valid_vk(vk) && vk_held[vk] > 0; }
 
-bool platform_key_down(int32_t vk) {
-  if (platform_mode() == PLATFORM_SCRIPTED) return script_key(vk);
-  window_poll_events();
-  return keys_held(vk);
+void platform_sample_keys() {
+  bool scripted = platform_mode() == PLATFORM_SCRIPTED;
+  platform_poll_events();
+  for (int32_t vk = 0; vk < PLATFORM_KEY_COUNT; ++vk) {
+    snapshot[vk] = went_down[vk] || keys_held(vk) || (scripted && script_key(vk));
+    went_down[vk] = false;
+  }
 }
+
+bool platform_key_down(int32_t vk) { return valid_vk(vk) && snapshot[vk]; }

@@ -9,6 +9,7 @@
 enum : uint32_t {
   WM_CREATE = 1,
   WM_DESTROY = 2,
+  WM_KILLFOCUS = 8,  // the window has lost the keyboard focus
   WM_PAINT = 15,
   WM_CLOSE = 16,
   WM_QUIT = 18,
@@ -89,9 +90,11 @@ void platform_shutdown();
 PlatformMode platform_mode();
 const char* platform_error();
 
-// The one window. Real mode opens it full screen on the desktop (F11 toggles a 640x480 window).
-// Returns null, with platform_error() saying why, when no window can be had.
+// The one window. Real mode opens it full screen on the desktop (F11 toggles a 640x480 window),
+// or in the window when a windowed start was asked for before. Returns null, with
+// platform_error() saying why, when no window can be had.
 struct Window;
+void platform_set_windowed_start(bool windowed);
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc);
 bool platform_window_exists();
@@ -107,7 +110,11 @@ void platform_post_quit(int32_t exit_code);
 void platform_set_timer(uint32_t id, uint32_t period_ms);
 void platform_show_cursor(bool shown);
 
-// Whether virtual key vk is down at this moment.
+// Takes the snapshot of the keys for this frame (real mode: after taking the pending events).
+// Called once at the start of every frame.
+void platform_sample_keys();
+// Whether virtual key vk is down in this frame's snapshot: held when it was taken, or gone down
+// since the one before (a tap shorter than a frame counts for one frame).
 bool platform_key_down(int32_t vk);
 
 // Milliseconds since start, 32 bits, wrapping.
@@ -118,12 +125,21 @@ void platform_wait_until(uint32_t target);
 // Calendar time in whole seconds.
 int64_t platform_time();
 
-// Opens a file by the game's relative name; "\" separators become "/".
+// Chooses the folder of the pictures and sounds: the program's own folder when an images folder
+// sits in it (the build folder, a copied folder), else share/games/marlo-and-wren in the prefix
+// the program is installed in, found from the program's own place so that a moved prefix works.
+// Returns false, with platform_error() naming the folders, when neither has the images; the
+// program's folder is then used. The current folder is left alone: names the player gives
+// stay relative to where the game was started.
+bool platform_choose_asset_folder();
+// Game files are named relative to the asset folder, with "\" separators (relative to the
+// current folder until one is chosen). The path of one on disk; false, with errno set, when it
+// does not fit in size.
+bool platform_asset_path(const char* game_name, char* out, size_t size);
 FILE* platform_fopen(const char* game_name, const char* mode);
-// Makes the program's own folder the current one, so that the asset folders beside it are found.
-bool platform_chdir_to_program();
 
-// Scripted mode only: what a test controls and observes.
+// Scripted mode only: what a test controls and observes. A key set down and up again between
+// two samples is a tap, seen in the next snapshot.
 void script_set_key(int32_t vk, bool down);
 void script_release_all_keys();
 void script_set_ticks(uint32_t ticks);

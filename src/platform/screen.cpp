@@ -68,7 +68,7 @@ bool screen_open(int32_t width, int32_t height, bool windowed) {
       platform_set_error("the screen needs the window");
       return false;
     }
-    window_set_fullscreen(!windowed);
+    window_set_fullscreen(!windowed && !window_windowed_start());
     if (!open_renderer(w)) {
       screen_close();
       return false;

@@ -22,7 +22,9 @@ void script_reset() {
 }
 
 void script_set_key(int32_t vk, bool down) {
-  if (valid_key(vk)) keys[vk] = down;
+  if (!valid_key(vk)) return;
+  if (down && !keys[vk]) keys_went_down(vk);
+  keys[vk] = down;
 }
 
 void script_release_all_keys() {

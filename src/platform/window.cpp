@@ -17,13 +17,7 @@ namespace {
 Window the_window;
 bool window_open = false;
 bool video_started = false;
-
-// Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
-constexpr uint32_t KEY_REPEAT_ONE = 1;
-constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
-constexpr uint32_t KEY_GOING_UP = 1u << 31;
-
-int32_t key_lparam(uint32_t bits) { return static_cast<int32_t>(KEY_REPEAT_ONE | bits); }
+bool windowed_start = false;
 
 void report_no_display(const char* why) {
   const char* display = getenv("DISPLAY");
@@ -66,15 +60,19 @@ void translate(const SDL_Event& e) {
       int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk == 0) break;
       if (vk == VK_F11 && !e.key.repeat) window_set_fullscreen(!the_window.fullscreen);
-      queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_lparam(e.key.repeat ? KEY_WAS_DOWN : 0));
+      queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_message_lparam(e.key.repeat, false));
       break;
     }
     case SDL_KEYUP: {
       int32_t vk = keys_release(e.key.keysym.sym, e.key.keysym.scancode);
-      if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_lparam(KEY_WAS_DOWN | KEY_GOING_UP));
+      if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_message_lparam(true, true));
       break;
     }
+    case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
+      break;
     default:
+      controller_event(e);
       break;
   }
 }
@@ -90,11 +88,16 @@ void destroy_window() {
 
 void window_reset() {
   destroy_window();
+  windowed_start = false;
   if (video_started) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
   }
 }
+
+void platform_set_windowed_start(bool windowed) { windowed_start = windowed; }
+
+bool window_windowed_start() { return windowed_start; }
 
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc) {
@@ -102,20 +105,24 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     platform_set_error("the window is already open");
     return nullptr;
   }
-  the_window = Window{nullptr, proc, width, height, true};
+  the_window = Window{nullptr, proc, width, height, !windowed_start};
   if (platform_mode() == PLATFORM_REAL) {
     if (!video_started && !start_video(class_name)) return nullptr;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Made at the desktop's size: a hidden window would not take the position before it shows.
-    SDL_Rect bounds{0, 0, width, height};
-    SDL_GetDisplayBounds(0, &bounds);
-    the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS);
+    if (windowed_start) {
+      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    } else {
+      // Made at the desktop's size: a hidden window would not take the position before it shows.
+      SDL_Rect bounds{0, 0, width, height};
+      SDL_GetDisplayBounds(0, &bounds);
+      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS);
+    }
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());
       the_window = Window{};
       return nullptr;
     }
-    SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!windowed_start) SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   window_open = true;
   if (proc) proc(WM_CREATE, 0, 0);

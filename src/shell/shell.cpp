@@ -3,6 +3,7 @@
 
 #include "game/state.h"
 #include "platform/platform.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {
@@ -26,13 +27,17 @@ bool pump_pass(int32_t* exit_code) {
   return true;
 }
 
-int shell_main(int, char** argv) {
+int shell_main(int argc, char** argv) {
+  Options options;
+  int early_exit = options_handle(argc, argv, &options, stdout, stderr);
+  if (early_exit != OPTIONS_RUN_GAME) return early_exit;
   if (!platform_init(PLATFORM_REAL)) {
     fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
     return EXIT_NO_WINDOW;
   }
-  // Without its folder the game still runs, only without the pictures and sounds beside it.
-  if (!platform_chdir_to_program()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+  // Without its files the game still runs, only without the pictures and sounds.
+  if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+  platform_set_windowed_start(options.windowed);
   Window* window = platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
   if (window == nullptr) {
     fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());

@@ -115,10 +115,12 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
 
 TEST_F(PlatformWindow, RepeatsAreKeyDownsAndTheKeyIsDownUntilReleased) {
   push_key(true, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
-  EXPECT_TRUE(platform_key_down(VK_RIGHT));  // down now, before its message is taken
+  platform_sample_keys();
+  EXPECT_TRUE(platform_key_down(VK_RIGHT));  // down in the sample, before its message is taken
   push_key(true, SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
   push_key(false, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
   std::vector<Message> got = drain();
+  platform_sample_keys();
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].message, WM_KEYDOWN);
   EXPECT_EQ(got[1].message, WM_KEYDOWN);
@@ -132,9 +134,54 @@ TEST_F(PlatformWindow, BothControlKeysHoldOneVirtualKey) {
   push_key(true, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
   push_key(true, SDLK_RCTRL, SDL_SCANCODE_RCTRL);
   push_key(false, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+  platform_sample_keys();
   EXPECT_TRUE(platform_key_down(VK_CONTROL));
   push_key(false, SDLK_RCTRL, SDL_SCANCODE_RCTRL);
+  platform_sample_keys();
   EXPECT_FALSE(platform_key_down(VK_CONTROL));
+}
+
+// A press and release that both fall between two samples, as a light touch or an automation
+// tool gives: down in the next snapshot only. Its messages still come in order.
+TEST_F(PlatformWindow, ATapBetweenTwoSamplesIsDownForOneSnapshot) {
+  push_key(true, SDLK_DOWN, SDL_SCANCODE_DOWN);
+  push_key(false, SDLK_DOWN, SDL_SCANCODE_DOWN);
+  platform_sample_keys();
+  EXPECT_TRUE(platform_key_down(VK_DOWN));
+  EXPECT_TRUE(platform_key_down(VK_DOWN)) << "the snapshot holds for the whole frame";
+  EXPECT_FALSE(platform_key_down(VK_UP));
+  platform_sample_keys();
+  EXPECT_FALSE(platform_key_down(VK_DOWN));
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_KEYDOWN);
+  EXPECT_EQ(got[1].message, WM_KEYUP);
+
+  // Held across samples, with repeats: down in each; a repeat is no new press.
+  push_key(true, SDLK_LEFT, SDL_SCANCODE_LEFT);
+  for (int i = 0; i < 3; ++i) {
+    platform_sample_keys();
+    EXPECT_TRUE(platform_key_down(VK_LEFT)) << i;
+    push_key(true, SDLK_LEFT, SDL_SCANCODE_LEFT, true);
+  }
+  push_key(false, SDLK_LEFT, SDL_SCANCODE_LEFT);
+  platform_sample_keys();
+  EXPECT_FALSE(platform_key_down(VK_LEFT));
+}
+
+// Only the loss of the keyboard focus is a message; the other window events are not the game's.
+TEST_F(PlatformWindow, LosingTheFocusIsAMessage) {
+  for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_LEAVE,
+                      SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_KILLFOCUS);
+  EXPECT_EQ(got[1].message, WM_KILLFOCUS);
 }
 
 TEST_F(PlatformWindow, F11SwitchesFullScreenAndStillReachesTheGame) {

@@ -1,0 +1,92 @@
+// The command line. Every option is one row of the table, which both the parse and the usage read.
+#include "shell/options.h"
+
+#include <cstring>
+
+#ifndef MW_VERSION
+#error "MW_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
+namespace {
+constexpr const char* PROGRAM = "marlo-and-wren";
+
+struct OptionRow {
+  const char* name;        // with its leading "--"
+  const char* value_name;  // null when the option takes no value
+  const char* help;
+  void (*apply)(Options* options, const char* value);
+};
+
+constexpr OptionRow OPTION_TABLE[] = {
+    {"--window", nullptr, "start in a 640x480 window instead of full screen",
+     [](Options* o, const char*) { o->windowed = true; }},
+    {"--help", nullptr, "show this help and exit", [](Options* o, const char*) { o->help = true; }},
+    {"--version", nullptr, "show the version and exit", [](Options* o, const char*) { o->version = true; }},
+};
+
+const OptionRow* find_row(const char* name, size_t length) {
+  for (const OptionRow& row : OPTION_TABLE) {
+    if (strlen(row.name) == length && strncmp(row.name, name, length) == 0) return &row;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool options_parse(int argc, char** argv, Options* out, char* error, size_t error_size) {
+  *out = Options{};
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    // A value may follow as "--name=value" or as the next argument.
+    const char* equals = strncmp(arg, "--", 2) == 0 ? strchr(arg, '=') : nullptr;
+    size_t name_length = equals ? static_cast<size_t>(equals - arg) : strlen(arg);
+    const OptionRow* row = find_row(arg, name_length);
+    if (row == nullptr) {
+      snprintf(error, error_size, "%s '%.*s'", arg[0] == '-' ? "unknown option" : "unexpected argument",
+               static_cast<int>(name_length), arg);
+      return false;
+    }
+    const char* value = nullptr;
+    if (row->value_name == nullptr) {
+      if (equals) {
+        snprintf(error, error_size, "option '%s' takes no value", row->name);
+        return false;
+      }
+    } else if (equals) {
+      value = equals + 1;
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      snprintf(error, error_size, "option '%s' needs a value (%s)", row->name, row->value_name);
+      return false;
+    }
+    row->apply(out, value);
+  }
+  return true;
+}
+
+void options_print_usage(FILE* to) {
+  fprintf(to, "Usage: %s [OPTION]...\nPlay Marlo and Wren, a small arcade game.\n\nOptions:\n", PROGRAM);
+  for (const OptionRow& row : OPTION_TABLE) {
+    char left[64];
+    snprintf(left, sizeof left, "%s%s%s", row.name, row.value_name ? " " : "", row.value_name ? row.value_name : "");
+    fprintf(to, "  %-20s %s\n", left, row.help);
+  }
+}
+
+int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err) {
+  char error[256];
+  if (!options_parse(argc, argv, options, error, sizeof error)) {
+    fprintf(err, "%s: %s\n", PROGRAM, error);
+    options_print_usage(err);
+    return EXIT_USAGE;
+  }
+  if (options->help) {
+    options_print_usage(out);
+    return 0;
+  }
+  if (options->version) {
+    fprintf(out, "%s %s\n", PROGRAM, MW_VERSION);
+    return 0;
+  }
+  return OPTIONS_RUN_GAME;
+}

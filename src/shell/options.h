@@ -1,0 +1,26 @@
+// The command line: what the options asked for, and the one parse that reads them from a table.
+#pragma once
+
+#include <cstdio>
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool windowed = false;  // start in a 640x480 window instead of full screen
+};
+
+// The exit codes the command line itself gives.
+constexpr int EXIT_USAGE = 2;
+// What options_handle returns when the game is to start.
+constexpr int OPTIONS_RUN_GAME = -1;
+
+// Reads argv[1..argc-1] into *out. Returns false, with a one-line reason in error, on an unknown
+// option, a missing or unexpected value, or an argument that is not an option.
+bool options_parse(int argc, char** argv, Options* out, char* error, size_t error_size);
+
+// The usage text, one line per option, from the same table the parse reads.
+void options_print_usage(FILE* to);
+
+// The whole command line: parses, answers --help and --version on out, a fault on err (the reason
+// and the usage). Returns the exit code when the program is to end now, else OPTIONS_RUN_GAME.
+int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err);

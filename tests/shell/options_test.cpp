@@ -1,0 +1,118 @@
+// The command line, in process: what each argument list gives on stdout, on stderr, and as the
+// exit code, and which options reach the record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+struct Outcome {
+  int code;
+  std::string out, err;
+  Options options;
+};
+
+// Runs the command line on streams in memory.
+Outcome handle(std::vector<std::string> args) {
+  args.insert(args.begin(), "marlo-and-wren");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  char *out_text = nullptr, *err_text = nullptr;
+  size_t out_size = 0, err_size = 0;
+  FILE* out = open_memstream(&out_text, &out_size);
+  FILE* err = open_memstream(&err_text, &err_size);
+  Outcome o;
+  o.code = options_handle(static_cast<int>(args.size()), argv.data(), &o.options, out, err);
+  fclose(out);
+  fclose(err);
+  o.out = out_text;
+  o.err = err_text;
+  free(out_text);
+  free(err_text);
+  return o;
+}
+
+std::string usage() {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  options_print_usage(f);
+  fclose(f);
+  std::string s = text;
+  free(text);
+  return s;
+}
+
+enum Stream { NONE, USAGE_ON_OUT, VERSION_ON_OUT, USAGE_ON_ERR };
+
+struct Case {
+  std::vector<std::string> args;
+  int code;
+  Stream shown;
+  const char* err_first_line;  // the reason, when the usage goes to stderr
+  bool windowed;
+};
+
+const Case CASES[] = {
+    {{}, OPTIONS_RUN_GAME, NONE, nullptr, false},
+    {{"--window"}, OPTIONS_RUN_GAME, NONE, nullptr, true},
+    {{"--window", "--window"}, OPTIONS_RUN_GAME, NONE, nullptr, true},
+    {{"--help"}, 0, USAGE_ON_OUT, nullptr, false},
+    {{"--window", "--help"}, 0, USAGE_ON_OUT, nullptr, true},
+    {{"--help", "--version"}, 0, USAGE_ON_OUT, nullptr, false},  // help wins, wherever it stands
+    {{"--version", "--help"}, 0, USAGE_ON_OUT, nullptr, false},
+    {{"--version"}, 0, VERSION_ON_OUT, nullptr, false},
+    {{"--bogus"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
+    {{"-h"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '-h'", false},
+    {{"--win"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--win'", false},  // no prefixes
+    {{"--windows"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--windows'", false},
+    {{"--help=x"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: option '--help' takes no value", false},
+    {{"--bogus=1"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
+    {{"level2"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unexpected argument 'level2'", false},
+    {{"--help", "--bogus"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
+    {{""}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unexpected argument ''", false},
+};
+
+TEST(CommandLine, EachArgumentListGivesItsOutputsAndExitCode) {
+  const std::string text = usage();
+  for (const Case& c : CASES) {
+    std::string label;
+    for (const std::string& a : c.args) label += " [" + a + "]";
+    SCOPED_TRACE("arguments:" + label);
+    Outcome o = handle(c.args);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(o.options.windowed, c.windowed);
+    switch (c.shown) {
+      case NONE:
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "");
+        break;
+      case USAGE_ON_OUT:
+        EXPECT_EQ(o.out, text);
+        EXPECT_EQ(o.err, "");
+        break;
+      case VERSION_ON_OUT:
+        EXPECT_EQ(o.out, std::string("marlo-and-wren ") + MW_VERSION + "\n");
+        EXPECT_EQ(o.err, "");
+        break;
+      case USAGE_ON_ERR:
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, std::string(c.err_first_line) + "\n" + text);
+        break;
+    }
+  }
+}
+
+TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
+  const std::string text = usage();
+  EXPECT_EQ(text.rfind("Usage: marlo-and-wren [OPTION]...\n", 0), 0u) << text;
+  for (const char* name : {"--window", "--help", "--version"}) {
+    EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n" << text;
+  }
+}
+}  // namespace
