@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -179,10 +181,27 @@ void audio_performance_release(MusicPerformance* performance) {
   delete performance;
 }
 
+std::string audio_choose_soundfont(const char* const* candidates, size_t count) {
+  std::string all;
+  for (size_t i = 0; i < count; ++i) {
+    if (FILE* file = std::fopen(candidates[i], "rb")) {
+      std::fclose(file);
+      return candidates[i];
+    }
+    all += (i ? ";" : "") + std::string(candidates[i]);
+  }
+  return all;
+}
+
 MusicLoader* audio_loader_create() {
   // Set in so many words: opening the mixer sets a guess of its own, which outranks the variable.
   const char* chosen = std::getenv("SDL_SOUNDFONTS");
-  Mix_SetSoundFonts(chosen && *chosen ? chosen : AUDIO_DEFAULT_SOUNDFONT);
+  if (chosen && *chosen) {
+    Mix_SetSoundFonts(chosen);
+  } else {
+    const std::string fallback = audio_choose_soundfont(AUDIO_DEFAULT_SOUNDFONTS, std::size(AUDIO_DEFAULT_SOUNDFONTS));
+    Mix_SetSoundFonts(fallback.c_str());
+  }
   return new MusicLoader{};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SoundDevice;
 struct SoundBuffer;
@@ -38,10 +39,19 @@ MusicPerformance* audio_performance_create(SoundDevice* device);
 void audio_performance_stop(MusicPerformance* performance);
 void audio_performance_release(MusicPerformance* performance);
 
-// The General MIDI soundfont of Debian's timgm6mb-soundfont.
-constexpr char AUDIO_DEFAULT_SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The General MIDI soundfonts a Debian system may have: timgm6mb-soundfont's, then the
+// system's chosen ones (fluid-soundfont-gm and musescore-general-soundfont provide those).
+constexpr const char* AUDIO_DEFAULT_SOUNDFONTS[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",
+};
 
-// Chooses the soundfont: SDL_SOUNDFONTS when set, else the default.
+// The first of the candidates that can be read; when none can, all of them, separated by ";", so
+// that the message about the missing soundfont names them.
+std::string audio_choose_soundfont(const char* const* candidates, size_t count);
+
+// Chooses the soundfont: SDL_SOUNDFONTS when set, else the first default that can be read.
 MusicLoader* audio_loader_create();
 void audio_loader_release(MusicLoader* loader);
 

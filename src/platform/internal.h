@@ -44,6 +44,9 @@ void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
 
+// files.cpp
+void files_reset();
+
 // ticks.cpp
 void ticks_reset();
 

@@ -50,6 +50,7 @@ void platform_shutdown() {
   ticks_reset();
   script_reset();
   controller_reset();
+  files_reset();
   last_error[0] = '\0';
   if (sdl_started) {
     SDL_Quit();

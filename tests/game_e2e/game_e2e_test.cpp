@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,36 +22,6 @@ constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; succ
 constexpr int SCALE = 2, SCREEN_W = 640 * SCALE, SCREEN_H = 480 * SCALE;
 constexpr double HERO_MATCH = 0.98, BACKDROP_MATCH = 0.995;
 
-// Pictures as the game holds them, 5.6.5, so that colours compare exactly.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint16_t> pixels;
-  uint16_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-};
-
-// A 24-bit uncompressed BMP, as the asset generator writes them.
-Image read_bmp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Image image;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24) return image;
-  auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
-  const uint32_t offset = u32(10);
-  const int w = int32_t(u32(18)), h = int32_t(u32(22));
-  const int rows = h < 0 ? -h : h;
-  const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
-  if (w <= 0 || offset + stride * rows > b.size()) return image;
-  image.width = w;
-  image.height = rows;
-  image.pixels.resize(size_t(w) * rows);
-  for (int y = 0; y < rows; ++y) {
-    const uint8_t* row = &b[offset + stride * (h < 0 ? y : rows - 1 - y)];
-    for (int x = 0; x < w; ++x)
-      image.pixels[size_t(y) * w + x] = pack_565(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-  }
-  return image;
-}
-
 std::vector<Image> hero_frames(const std::string& folder, const std::string& name) {
   std::vector<Image> frames;
   for (const char* side : {"r", "l"}) {
@@ -61,30 +30,6 @@ std::vector<Image> hero_frames(const std::string& folder, const std::string& nam
     }
   }
   return frames;
-}
-
-// The screen brought back to frame pixels: one sample from the middle of each 2x2 block.
-Image frame_of(const Screenshot& shot) {
-  Image frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels.resize(640 * 480);
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const uint8_t* p = shot.at(x * SCALE + 1, y * SCALE + 1);
-      frame.pixels[size_t(y) * 640 + x] = pack_565(p[0], p[1], p[2]);
-    }
-  }
-  return frame;
-}
-
-// Share of the rectangle's pixels that show the backdrop picture.
-double backdrop_share(const Image& shot, const Image& picture, int left, int top, int w, int h) {
-  int same = 0;
-  for (int y = top; y < top + h; ++y) {
-    for (int x = left; x < left + w; ++x) same += shot.at(x, y) == picture.at(x, y);
-  }
-  return double(same) / (w * h);
 }
 
 // Best share, over the hero's pictures, of the picture's own pixels shown at (x, y) over the
@@ -151,7 +96,7 @@ class GameInXvfb : public ::testing::Test {
     return screenshot_wait(PATIENCE, [&] { poll_game(); }, [&](const Screenshot& shot) {
       if (shot.width != SCREEN_W || shot.height != SCREEN_H)
         return "the screen is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
-      return check(frame_of(shot));
+      return check(frame_of(shot, 0, 0, SCALE));
     });
   }
 

@@ -1,4 +1,5 @@
-// Writes every picture, sound and the song the game loads into the given folder:
+// Writes every picture, sound and the song the game loads, and the desktop icons, into the given
+// folder:
 //   mw-assets OUTPUT_FOLDER [--sheet SHEET.png]
 #include <fontconfig/fontconfig.h>
 
@@ -54,6 +55,10 @@ int generate(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
       return 1;
     }
+  }
+  if (!write_icons((root / "icons").string())) {
+    std::fprintf(stderr, "cannot write the icons in %s\n", (root / "icons").string().c_str());
+    return 1;
   }
   return 0;
 }
