@@ -29,8 +29,10 @@ SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, si
 bool audio_buffer_play(SoundBuffer* buffer, bool looping);
 void audio_buffer_stop(SoundBuffer* buffer);
 bool audio_buffer_is_playing(const SoundBuffer* buffer);
-// How many times the buffer was started, with or without a device.
+// How many times the buffer was started, with or without a device, and how many of those starts
+// were looped (so that a test can tell a sound played once from one that repeats).
 uint32_t audio_buffer_play_count(const SoundBuffer* buffer);
+uint32_t audio_buffer_looped_play_count(const SoundBuffer* buffer);
 void audio_buffer_release(SoundBuffer* buffer);
 
 // The sequencer that plays songs on device; null when device is null.

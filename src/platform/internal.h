@@ -38,14 +38,13 @@ SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 
+// files.cpp
+void files_reset();
 
 // controller.cpp: the read controller's events become keys and key messages.
 void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
-
-// files.cpp
-void files_reset();
 
 // ticks.cpp
 void ticks_reset();

@@ -49,8 +49,8 @@ void platform_shutdown() {
   keys_reset();
   ticks_reset();
   script_reset();
-  controller_reset();
   files_reset();
+  controller_reset();
   last_error[0] = '\0';
   if (sdl_started) {
     SDL_Quit();

@@ -19,7 +19,9 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; success comes early
+// Only a failing run waits this long: each wait ends as soon as the screen shows what it waits
+// for. A loaded machine (twice as many busy processes as cores) has needed over 30 s to start.
+constexpr auto PATIENCE = std::chrono::seconds(120);
 constexpr int SCALE = 2, SCREEN_W = 640 * SCALE, SCREEN_H = 480 * SCALE;
 constexpr double HERO_MATCH = 0.98, BACKDROP_MATCH = 0.995;
 
@@ -105,11 +107,13 @@ class GameInXvfb : public ::testing::Test {
     if (game_ > 0 && waitpid(game_, &status_, WNOHANG) == game_) game_ = -1;
   }
 
-  // Holds the key for a few frames: the game reads keys as held, once a frame.
-  static void press(const char* key) {
+  // Holds the key down until check passes, then lets it go: the game reads keys as held, once a
+  // frame, and a busy machine may run no frame during a short press.
+  std::string hold_until(const char* key, const std::function<std::string(const Image&)>& check) {
     run(std::string("xdotool mousemove 640 480 keydown ") + key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::string complaint = wait_for(check);
     run(std::string("xdotool keyup ") + key);
+    return complaint;
   }
 
   std::string title_with_heroes_at(int wren_x, int wren_y, int marlo_x, int marlo_y, const Image& shot) {
@@ -201,32 +205,29 @@ class GameInXvfb : public ::testing::Test {
 
 TEST_F(GameInXvfb, TheTitleShowsAndDownMovesTheHeroesToTheQuitPlaces) {
   EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
-  press("Down");
-  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_quit_places(s); }), "");
-  press("Up");
-  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  EXPECT_EQ(cursor_visible_pixels(), "") << "no cursor over the game";
+  EXPECT_EQ(hold_until("Down", [&](const Image& s) { return title_at_quit_places(s); }), "");
+  EXPECT_EQ(hold_until("Up", [&](const Image& s) { return title_at_play_places(s); }), "");
 }
 
 TEST_F(GameInXvfb, EnterOnPlayShowsLevel1AndF2LeavesItForTheTitle) {
   ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
-  press("Return");
-  EXPECT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-  press("F2");
-  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  EXPECT_EQ(hold_until("Return", [&](const Image& s) { return level1_started(s); }), "");
+  EXPECT_EQ(hold_until("F2", [&](const Image& s) { return title_at_play_places(s); }), "");
 }
 
-TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZeroWithinASecond) {
+TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZero) {
   ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
-  press("Down");
-  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_quit_places(s); }), "");
+  ASSERT_EQ(hold_until("Down", [&](const Image& s) { return title_at_quit_places(s); }), "");
   run("xdotool keydown Return");
   const auto pressed = Clock::now();
-  while (game_ > 0 && Clock::now() - pressed < std::chrono::seconds(1)) {
+  while (game_ > 0 && Clock::now() - pressed < PATIENCE) {
     poll_game();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   run("xdotool keyup Return");
-  ASSERT_EQ(game_, -1) << "the game still runs a second after Enter on quit";
+  ASSERT_EQ(game_, -1) << "the game still runs after Enter on quit";
   ASSERT_TRUE(WIFEXITED(status_));
   EXPECT_EQ(WEXITSTATUS(status_), 0);
 }

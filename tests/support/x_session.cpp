@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -46,7 +48,10 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   // Made before fork: the child only closes, execs and exits.
   const std::string fd = std::to_string(fds[1]);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+  // -noreset: a server that resets when its last client leaves drops clients that connect
+  // meanwhile, which a loaded machine makes likely.
+  std::vector<const char*> args{"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                                screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
   if (root == XVFB_BLACK_ROOT) args.push_back("-br");
   args.push_back(nullptr);
   *server = fork();
@@ -106,6 +111,23 @@ std::string screenshot_wait(std::chrono::milliseconds patience, const std::funct
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  return complaint;
+}
+
+std::string cursor_visible_pixels() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return "no X display to ask for the cursor";
+  std::string complaint;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) {
+    complaint = "the X server gives no cursor image";
+  } else {
+    int shown = 0;
+    for (int i = 0; i < image->width * image->height; ++i) shown += (image->pixels[i] >> 24) != 0;
+    if (shown > 0) complaint = "the cursor shows " + std::to_string(shown) + " pixels";
+    XFree(image);
+  }
+  XCloseDisplay(display);
   return complaint;
 }
 

@@ -46,6 +46,10 @@ bool screenshot_take(Screenshot* shot);
 std::string screenshot_wait(std::chrono::milliseconds patience, const std::function<void()>& before_each,
                             const std::function<std::string(const Screenshot&)>& check);
 
+// What the X server's cursor shows where the pointer is now: empty when it shows nothing (every
+// pixel of its image fully transparent), else what is wrong.
+std::string cursor_visible_pixels();
+
 // A colour as the game holds it, 5.6.5.
 uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b);
 
