@@ -37,6 +37,7 @@ void window_poll_events();
 SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
+void window_toggle_fullscreen();
 
 // files.cpp
 void files_reset();
@@ -48,10 +49,25 @@ void controller_reset();
 
 // ticks.cpp
 void ticks_reset();
+// The clock itself, which platform_ticks() records or a replay stands in for.
+uint32_t ticks_live();
+void ticks_set(uint32_t ticks);
+
+// demo.cpp: each entry point the game reads calls in here, which records what it read or, in a
+// replay, gives what was recorded instead.
+void demo_reset();
+bool demo_replaying();
+bool demo_unthrottled();
+void demo_keys(bool snapshot[PLATFORM_KEY_COUNT]);
+bool demo_replay_message(Message* out);
+void demo_record_message(const Message& m);
+uint32_t demo_ticks(uint32_t live);
+int64_t demo_time(int64_t live);
+struct Surface;
+void demo_frame_shown(const Surface* s);
 
 // script.cpp
 void script_reset();
-uint32_t script_ticks();
 int64_t script_time();
 bool script_key(int32_t vk);
 void script_count_present();

@@ -59,7 +59,7 @@ void translate(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk == 0) break;
-      if (vk == VK_F11 && !e.key.repeat) window_set_fullscreen(!the_window.fullscreen);
+      if (vk == VK_F11 && !e.key.repeat) window_toggle_fullscreen();
       queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_message_lparam(e.key.repeat, false));
       break;
     }
@@ -154,6 +154,8 @@ void window_set_fullscreen(bool fullscreen) {
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 }
+
+void window_toggle_fullscreen() { window_set_fullscreen(!the_window.fullscreen); }
 
 void window_poll_events() {
   if (window_sdl() == nullptr) return;
