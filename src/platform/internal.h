@@ -2,6 +2,9 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
+
+#include <string>
 
 #include "platform/platform.h"
 
@@ -23,13 +26,37 @@ bool keys_held(int32_t vk);
 // Marks a key as gone down since the last sample (the keyboard's presses and the script's).
 void keys_went_down(int32_t vk);
 
+// display_path.cpp: how frames reach the window, chosen before it is made.
+enum DisplayPath {
+  DISPLAY_PATH_OPENGL,   // SDL's renderer on OpenGL: where a GPU draws
+  DISPLAY_PATH_SURFACE,  // the window's own surface, no OpenGL: software rasterizers and none
+  DISPLAY_PATH_ASK,      // undecided until the OpenGL renderer has been asked its name
+};
+// Forces a path when set to "opengl" or "surface".
+constexpr const char* DISPLAY_PATH_VARIABLE = "MW_DISPLAY_PATH";
+// The forcing value decides; else, without a GPU device, the surface; else ask the renderer.
+DisplayPath display_path_without_probe(const char* forced, bool gpu_device);
+DisplayPath display_path_for_renderer(const char* renderer);
+bool display_gpu_device_present();
+// Asks the OpenGL renderer's name in a child process, while this one goes on; the finish waits
+// for the answer, empty when there is no OpenGL.
+struct RendererProbe {
+  pid_t pid;
+  int fd;
+};
+RendererProbe display_probe_start();
+std::string display_probe_finish(RendererProbe probe);
+
 // window.cpp
 void window_reset();
 // Real mode: turns the pending SDL events into messages and key state.
 void window_poll_events();
 SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
-bool window_windowed_start();
+DisplayPath window_display_path();
+// window_manager.cpp: whether full screen is asked of the system (false: the window covers the
+// desktop by itself).
+bool window_fullscreen_by_system(SDL_Window* w);
 
 
 // ticks.cpp

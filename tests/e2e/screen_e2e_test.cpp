@@ -176,7 +176,7 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
   ASSERT_NE(platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr), nullptr)
       << platform_error();
-  ASSERT_TRUE(screen_open(FRAME_W, FRAME_H, false)) << platform_error();
+  ASSERT_TRUE(screen_open(FRAME_W, FRAME_H)) << platform_error();
 
   Placement full = letterbox(w, h);
   EXPECT_EQ(show_until([&](const Screenshot& s) {

@@ -174,7 +174,7 @@ TEST_F(PlatformScripted, SurfaceCreationFailsAfterTheScriptedCount) {
 TEST_F(PlatformScripted, ScreenCountsPresentsOfFramesOfItsSize) {
   Frame frame(W, H), small(W, H - 1);
   EXPECT_FALSE(screen_present(&frame.surface));  // not open yet
-  ASSERT_TRUE(screen_open(W, H, false));
+  ASSERT_TRUE(screen_open(W, H));
   EXPECT_EQ(screen_pixel_bits(), 16);
   EXPECT_TRUE(screen_present(&frame.surface));
   EXPECT_TRUE(screen_present(&frame.surface));
