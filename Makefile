@@ -29,6 +29,7 @@ bench:
 	cmake --build build -j $(JOBS) --target benchmarks
 	./build/bench/frame_benchmark
 	./build/bench/startup_benchmark
+	./build/bench/display_benchmark ./build/marlo-and-wren ./build/bench/bare_present ./build/bench/libpresent_trace.so
 
 assets-sheet: build
 	cmake --build build --target assets-sheet

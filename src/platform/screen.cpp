@@ -166,14 +166,11 @@ bool screen_open(int32_t width, int32_t height) {
         screen_close();
         return false;
       }
-    } else {
-      SDL_Surface* to = SDL_GetWindowSurface(w);
-      if (to == nullptr) {
-        platform_set_error("cannot draw in the window: %s", SDL_GetError());
-        return false;
-      }
-      SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, 0, 0, 0));
-      SDL_UpdateWindowSurface(w);
+    } else if (SDL_GetWindowSurface(w) == nullptr) {
+      // Nothing is shown yet: the first frame follows soon, and a black one before it would cost
+      // as much as a frame.
+      platform_set_error("cannot draw in the window: %s", SDL_GetError());
+      return false;
     }
   }
   screen_is_open = true;
