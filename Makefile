@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test bench assets-sheet clean
+.PHONY: run test build build-test bench assets-sheet install package clean
 
 build:
 	@bash scripts/setup.sh run
@@ -31,8 +31,26 @@ bench:
 	./build/bench/startup_benchmark
 	./build/bench/display_benchmark ./build/marlo-and-wren ./build/bench/bare_present ./build/bench/libpresent_trace.so
 
+# `make install PREFIX=/usr/local DESTDIR=`: the game, its data, icons, menu entry and manual page.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package, in a build folder of its own with Debian's hardening flags; the .deb is
+# left there.
+PACKAGE_BUILD ?= build-package
+BUILDFLAG = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+package:
+	@bash scripts/setup.sh package
+	CFLAGS="$(call BUILDFLAG,CFLAGS) $(call BUILDFLAG,CPPFLAGS)" \
+	CXXFLAGS="$(call BUILDFLAG,CXXFLAGS) $(call BUILDFLAG,CPPFLAGS)" \
+	LDFLAGS="$(call BUILDFLAG,LDFLAGS)" \
+	  cmake -S . -B "$(PACKAGE_BUILD)" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
+	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
+	cd "$(PACKAGE_BUILD)" && cpack
+
 assets-sheet: build
 	cmake --build build --target assets-sheet
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-package

@@ -2,20 +2,24 @@
 # Installs the Debian packages the game (and, for `test`, its tests) need, when any is missing.
 set -euo pipefail
 
-# `run` is what building and playing need; `test` adds the tests' tools (the default).
+# `run` is what building and playing need; `package` adds what building the Debian package
+# needs; `test` adds the tests' tools (the default).
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
+package_packages=(file)
 test_packages=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
+  lintian desktop-file-utils appstream
 )
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -13,6 +13,7 @@
 namespace {
 constexpr uint32_t SOUND_CONTROL_FLAGS = 0xE0;  // frequency, pan and volume controls
 constexpr int FILE_NAME_SIZE = 64;
+constexpr int PATH_SIZE = 4096;
 constexpr int HERO_FRAMES_PER_SIDE = 7;
 constexpr int HERO_LEFT_FIRST_FRAME = 7;
 constexpr int HERO_ANIM_SPEED = 2;
@@ -37,11 +38,8 @@ bool already_reported(const char* name) {
 // One line naming the file (as it sits on disk) and why it could not be used.
 void report_unusable(const char* game_name, const char* not_readable_as) {
   if (already_reported(game_name)) return;
-  char shown[FILE_NAME_SIZE];
-  std::snprintf(shown, sizeof shown, "%s", game_name);
-  for (char* c = shown; *c; ++c) {
-    if (*c == '\\') *c = '/';
-  }
+  char shown[PATH_SIZE];
+  if (!platform_asset_path(game_name, shown, sizeof shown)) std::snprintf(shown, sizeof shown, "%s", game_name);
   const char* why = not_readable_as;
   errno = 0;
   if (FILE* f = platform_fopen(game_name, "rb")) {

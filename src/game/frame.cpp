@@ -1,6 +1,7 @@
 // One frame of the game, the frame clock, and the small geometry the levels share.
 #include "game/state.h"
 #include "graphics/display.h"
+#include "input/input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int32_t HERO_W = 64, HERO_H = 48;
 
 int32_t game_frame() {
   clock_start();
+  input_poll();
   platform_sample_keys();
   display_fill_surface(back_buffer, 0, nullptr);
   if (ScreenHandler handler = screen_handler(game_state); handler && handler() == 0) return 0;

@@ -1,5 +1,7 @@
-// The input devices are opened at start-up and released at shutdown, and nothing reads them: the
-// game takes its keys from the key state and the window's messages.
+// The input devices are opened at start-up and released at shutdown. The keyboard and mouse
+// records are never read: the game takes its keys from the key state and the window's messages.
+// The first attached game controller is read by the platform as keys; one attached later is
+// taken, and one removed is let go, at the start of a frame.
 #include "input/input.h"
 
 #include <cstring>
@@ -18,6 +20,10 @@ constexpr int32_t DEAD_ZONE_UNITS_PER_PERCENT = 100;
 struct AxisSettings {
   int32_t x_min, x_max, y_min, y_max, dead_zone;
 };
+
+// The settings start-up asked for, kept for a controller attached later.
+AxisSettings joystick_axes;
+bool joystick_wanted = false;
 
 // Creation, cooperative level, data format, the axes where there are some, and acquisition,
 // stopping at the first failure. Under SDL only the creation of a controller can fail.
@@ -70,9 +76,18 @@ int32_t mouse_init() {
 int32_t joystick_init(int32_t x_min, int32_t x_max, int32_t y_min, int32_t y_max,
                       int32_t dead_zone) {
   if (!direct_input) return 0;
+  joystick_axes = {x_min, x_max, y_min, y_max, dead_zone};
+  joystick_wanted = true;
+  joystick_guid = {};
   platform_input_enum_controllers(direct_input, joystick_enum_callback, &joystick_guid);
-  const AxisSettings axes = {x_min, x_max, y_min, y_max, dead_zone};
-  return open_device(&joystick_device, INPUT_CONTROLLER, joystick_guid.bytes, &axes);
+  return open_device(&joystick_device, INPUT_CONTROLLER, joystick_guid.bytes, &joystick_axes);
+}
+
+void input_poll() {
+  if (!joystick_wanted || platform_input_attached(joystick_device)) return;
+  joystick_release();
+  const AxisSettings& a = joystick_axes;
+  joystick_init(a.x_min, a.x_max, a.y_min, a.y_max, a.dead_zone);
 }
 
 void keyboard_release() { release_device(&keyboard_device); }
@@ -80,6 +95,7 @@ void mouse_release() { release_device(&mouse_device); }
 void joystick_release() { release_device(&joystick_device); }
 
 void input_shutdown() {
+  joystick_wanted = false;
   platform_input_close(direct_input);
   direct_input = nullptr;
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -44,6 +46,7 @@ struct SoundBuffer {
   Mix_Chunk* chunk;            // null on a silent device
   int channel;
   uint32_t play_count;
+  uint32_t looped_play_count;
 };
 
 struct MusicPerformance {
@@ -126,7 +129,7 @@ bool convert_samples(const SoundDevice* device, const uint8_t* samples, size_t c
 
 SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, size_t count) {
   if (!device || count < BUFFER_MIN_BYTES || count > BUFFER_MAX_BYTES) return nullptr;
-  SoundBuffer* buffer = new SoundBuffer{device, {}, nullptr, -1, 0};
+  SoundBuffer* buffer = new SoundBuffer{device, {}, nullptr, -1, 0, 0};
   if (device->silent) return buffer;
   if (convert_samples(device, samples, count, &buffer->samples)) {
     buffer->chunk = Mix_QuickLoad_RAW(buffer->samples.data(), Uint32(buffer->samples.size()));
@@ -142,6 +145,7 @@ SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, si
 
 bool audio_buffer_play(SoundBuffer* buffer, bool looping) {
   ++buffer->play_count;
+  if (looping) ++buffer->looped_play_count;
   if (!buffer->chunk) return true;
   return Mix_PlayChannel(buffer->channel, buffer->chunk, looping ? PLAY_FOREVER : PLAY_ONCE) >= 0;
 }
@@ -155,6 +159,10 @@ bool audio_buffer_is_playing(const SoundBuffer* buffer) {
 }
 
 uint32_t audio_buffer_play_count(const SoundBuffer* buffer) { return buffer->play_count; }
+
+uint32_t audio_buffer_looped_play_count(const SoundBuffer* buffer) {
+  return buffer->looped_play_count;
+}
 
 void audio_buffer_release(SoundBuffer* buffer) {
   if (buffer->chunk) {
@@ -179,10 +187,27 @@ void audio_performance_release(MusicPerformance* performance) {
   delete performance;
 }
 
+std::string audio_choose_soundfont(const char* const* candidates, size_t count) {
+  std::string all;
+  for (size_t i = 0; i < count; ++i) {
+    if (FILE* file = std::fopen(candidates[i], "rb")) {
+      std::fclose(file);
+      return candidates[i];
+    }
+    all += (i ? ";" : "") + std::string(candidates[i]);
+  }
+  return all;
+}
+
 MusicLoader* audio_loader_create() {
   // Set in so many words: opening the mixer sets a guess of its own, which outranks the variable.
   const char* chosen = std::getenv("SDL_SOUNDFONTS");
-  Mix_SetSoundFonts(chosen && *chosen ? chosen : AUDIO_DEFAULT_SOUNDFONT);
+  if (chosen && *chosen) {
+    Mix_SetSoundFonts(chosen);
+  } else {
+    const std::string fallback = audio_choose_soundfont(AUDIO_DEFAULT_SOUNDFONTS, std::size(AUDIO_DEFAULT_SOUNDFONTS));
+    Mix_SetSoundFonts(fallback.c_str());
+  }
   return new MusicLoader{};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SoundDevice;
 struct SoundBuffer;
@@ -28,8 +29,10 @@ SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, si
 bool audio_buffer_play(SoundBuffer* buffer, bool looping);
 void audio_buffer_stop(SoundBuffer* buffer);
 bool audio_buffer_is_playing(const SoundBuffer* buffer);
-// How many times the buffer was started, with or without a device.
+// How many times the buffer was started, with or without a device, and how many of those starts
+// were looped (so that a test can tell a sound played once from one that repeats).
 uint32_t audio_buffer_play_count(const SoundBuffer* buffer);
+uint32_t audio_buffer_looped_play_count(const SoundBuffer* buffer);
 void audio_buffer_release(SoundBuffer* buffer);
 
 // The sequencer that plays songs on device; null when device is null.
@@ -38,10 +41,19 @@ MusicPerformance* audio_performance_create(SoundDevice* device);
 void audio_performance_stop(MusicPerformance* performance);
 void audio_performance_release(MusicPerformance* performance);
 
-// The General MIDI soundfont of Debian's timgm6mb-soundfont.
-constexpr char AUDIO_DEFAULT_SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The General MIDI soundfonts a Debian system may have: timgm6mb-soundfont's, then the
+// system's chosen ones (fluid-soundfont-gm and musescore-general-soundfont provide those).
+constexpr const char* AUDIO_DEFAULT_SOUNDFONTS[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",
+};
 
-// Chooses the soundfont: SDL_SOUNDFONTS when set, else the default.
+// The first of the candidates that can be read; when none can, all of them, separated by ";", so
+// that the message about the missing soundfont names them.
+std::string audio_choose_soundfont(const char* const* candidates, size_t count);
+
+// Chooses the soundfont: SDL_SOUNDFONTS when set, else the first default that can be read.
 MusicLoader* audio_loader_create();
 void audio_loader_release(MusicLoader* loader);
 

@@ -1,5 +1,9 @@
 // Input devices over SDL. Only a game controller is a real device here; the keyboard and the
 // mouse need nothing opened, so their records only keep the state the game gives them.
+//
+// The one controller record that is open is read: its buttons, D-pad and left stick go down and
+// up as virtual keys, with the key messages a keyboard sends, so the game cannot tell them from
+// keys. Up to the left stick's dead zone, set on the record, the stick is centred.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,15 @@ struct InputDevice {
   int32_t dead_zone;  // hundredths of a per cent
 };
 
+// A controller's buttons and axes, numbered as SDL numbers them.
+enum ControllerButton {
+  PAD_A, PAD_B, PAD_X, PAD_Y, PAD_BACK, PAD_GUIDE, PAD_START, PAD_LEFT_STICK, PAD_RIGHT_STICK,
+  PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT,
+  PAD_BUTTON_COUNT
+};
+enum ControllerAxis { PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y, PAD_TRIGGER_LEFT,
+                      PAD_TRIGGER_RIGHT, PAD_AXIS_COUNT };
+
 // Null when SDL's game-controller support cannot start.
 InputSystem* platform_input_open();
 void platform_input_close(InputSystem* system);
@@ -36,7 +49,15 @@ void platform_input_enum_controllers(InputSystem* system, ControllerEnumCallback
 InputDevice* platform_input_create_device(InputSystem* system, InputDeviceKind kind,
                                           const uint8_t* guid);
 void platform_input_release_device(InputDevice* device);
+// False once the controller behind the record has been removed.
+bool platform_input_attached(const InputDevice* device);
 
-// Scripted mode: attach a virtual game controller; how many controllers are open now.
-bool script_attach_controller();
+// Scripted mode: virtual game controllers. Attaching returns a handle from 1 on (0 when SDL
+// cannot attach one); each change of a button or an axis is an event of its own, so a press and
+// a release between two frames is a tap.
+int script_attach_controller();
+void script_detach_controller(int pad);
+void script_controller_button(int pad, ControllerButton button, bool down);
+void script_controller_axis(int pad, ControllerAxis axis, int16_t value);
+// How many controllers are open now.
 int script_open_controllers();

@@ -1,37 +1,90 @@
-// Files by the game's own names, and the program's folder.
+// Files by the game's own names, inside the folder of its pictures and sounds.
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "platform/internal.h"
 
 namespace {
 constexpr size_t PATH_CAPACITY = 4096;
+// Where an installed game's data sits, from the folder of its program (the install's layout).
+constexpr const char* SHARED_ASSETS_FROM_PROGRAM = MW_DATA_FROM_PROGRAM;
+constexpr const char* IMAGES = "images";
+
+// Empty, or an absolute folder ending in "/"; game names are relative to the current folder
+// until a folder is chosen.
+char asset_folder[PATH_CAPACITY];
+
+bool holds_images(const char* folder) {
+  char images[PATH_CAPACITY];
+  struct stat info;
+  return snprintf(images, sizeof images, "%s%s", folder, IMAGES) < static_cast<int>(sizeof images) &&
+         stat(images, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The shared folder, resolved so that messages name it without the "..".
+bool shared_folder(const char* program_folder, char* out) {
+  char joined[PATH_CAPACITY];
+  char resolved[PATH_MAX];
+  if (snprintf(joined, sizeof joined, "%s%s", program_folder, SHARED_ASSETS_FROM_PROGRAM) >= static_cast<int>(sizeof joined))
+    return false;
+  if (realpath(joined, resolved) == nullptr) {
+    snprintf(out, PATH_CAPACITY, "%s", joined);
+    return false;
+  }
+  return snprintf(out, PATH_CAPACITY, "%s/", resolved) < static_cast<int>(PATH_CAPACITY);
+}
+}  // namespace
+
+void files_reset() { asset_folder[0] = '\0'; }
+
+bool platform_asset_path(const char* game_name, char* out, size_t size) {
+  if (game_name == nullptr || out == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  size_t folder_length = strlen(asset_folder);
+  size_t name_length = strnlen(game_name, PATH_CAPACITY);
+  if (folder_length + name_length >= size || name_length == PATH_CAPACITY) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  memcpy(out, asset_folder, folder_length);
+  for (size_t i = 0; i <= name_length; ++i) out[folder_length + i] = game_name[i] == '\\' ? '/' : game_name[i];
+  return true;
 }
 
 FILE* platform_fopen(const char* game_name, const char* mode) {
-  if (game_name == nullptr || mode == nullptr) {
+  char path[PATH_CAPACITY];
+  if (mode == nullptr) {
     errno = EINVAL;
     return nullptr;
   }
-  char path[PATH_CAPACITY];
-  size_t length = strnlen(game_name, PATH_CAPACITY);
-  if (length == PATH_CAPACITY) {
-    errno = ENAMETOOLONG;
-    return nullptr;
-  }
-  for (size_t i = 0; i <= length; ++i) path[i] = game_name[i] == '\\' ? '/' : game_name[i];
+  if (!platform_asset_path(game_name, path, sizeof path)) return nullptr;
   return fopen(path, mode);
 }
 
-bool platform_chdir_to_program() {
-  char* folder = SDL_GetBasePath();
-  if (folder == nullptr) {
+bool platform_choose_asset_folder() {
+  char* program_folder = SDL_GetBasePath();
+  if (program_folder == nullptr) {
     platform_set_error("cannot find the program's folder: %s", SDL_GetError());
     return false;
   }
-  bool ok = chdir(folder) == 0;
-  if (!ok) platform_set_error("cannot change to the program's folder %s: %s", folder, strerror(errno));
-  SDL_free(folder);
-  return ok;
+  char shared[PATH_CAPACITY] = "";
+  bool found = true;
+  if (holds_images(program_folder)) {
+    snprintf(asset_folder, sizeof asset_folder, "%s", program_folder);
+  } else if (shared_folder(program_folder, shared) && holds_images(shared)) {
+    snprintf(asset_folder, sizeof asset_folder, "%s", shared);
+  } else {
+    // The program's folder still serves, so that the messages about each missing file name it.
+    platform_set_error("no %s folder in %s nor in %s; the game's files are looked for in %s", IMAGES,
+                       program_folder, shared, program_folder);
+    snprintf(asset_folder, sizeof asset_folder, "%s", program_folder);
+    found = false;
+  }
+  SDL_free(program_folder);
+  return found;
 }

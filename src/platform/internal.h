@@ -10,6 +10,9 @@
 
 // platform_core.cpp
 void platform_set_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Turns SDL's pending events into messages and key state: the window's in real mode, the
+// controller's alone in scripted mode.
+void platform_poll_events();
 
 // queue.cpp: the message queue, the quit request and the timer.
 void queue_reset();
@@ -25,6 +28,10 @@ int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
 bool keys_held(int32_t vk);
 // Marks a key as gone down since the last sample (the keyboard's presses and the script's).
 void keys_went_down(int32_t vk);
+// One more or one fewer holder of a virtual key (a scancode, a controller's button).
+void keys_hold(int32_t vk);
+void keys_let_go(int32_t vk);
+int32_t key_message_lparam(bool was_down, bool going_up);
 
 // display_path.cpp: how frames reach the window, chosen before it is made.
 enum DisplayPath {
@@ -58,6 +65,13 @@ DisplayPath window_display_path();
 // desktop by itself).
 bool window_fullscreen_by_system(SDL_Window* w);
 
+// files.cpp
+void files_reset();
+
+// controller.cpp: the read controller's events become keys and key messages.
+void controller_event(const SDL_Event& e);
+void controller_poll_events();
+void controller_reset();
 
 // ticks.cpp
 void ticks_reset();

@@ -99,11 +99,25 @@ void keys_went_down(int32_t vk) {
   if (valid_vk(vk)) went_down[vk] = true;
 }
 
+void keys_hold(int32_t vk) {
+  if (valid_vk(vk) && vk_held[vk]++ == 0) keys_went_down(vk);
+}
+
+void keys_let_go(int32_t vk) {
+  if (valid_vk(vk) && vk_held[vk] > 0) --vk_held[vk];
+}
+
+// Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
+int32_t key_message_lparam(bool was_down, bool going_up) {
+  constexpr uint32_t REPEAT_ONE = 1, WAS_DOWN = 1u << 30, GOING_UP = 1u << 31;
+  return static_cast<int32_t>(REPEAT_ONE | (was_down ? WAS_DOWN : 0) | (going_up ? GOING_UP : 0));
+}
+
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode) {
   int32_t vk = keys_vk_for(sym, scancode);
   if (vk != 0 && in_range(scancode) && scancode_vk[scancode] == 0) {
     scancode_vk[scancode] = vk;
-    if (vk_held[vk]++ == 0) keys_went_down(vk);
+    keys_hold(vk);
   }
   return vk;
 }
@@ -112,7 +126,7 @@ int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode) {
   if (!in_range(scancode) || scancode_vk[scancode] == 0) return keys_vk_for(sym, scancode);
   int32_t vk = scancode_vk[scancode];
   scancode_vk[scancode] = 0;
-  --vk_held[vk];
+  keys_let_go(vk);
   return vk;
 }
 
@@ -120,9 +134,9 @@ bool keys_held(int32_t vk) { return valid_vk(vk) && vk_held[vk] > 0; }
 
 void platform_sample_keys() {
   bool scripted = platform_mode() == PLATFORM_SCRIPTED;
-  if (!scripted) window_poll_events();
+  platform_poll_events();
   for (int32_t vk = 0; vk < PLATFORM_KEY_COUNT; ++vk) {
-    snapshot[vk] = went_down[vk] || (scripted ? script_key(vk) : keys_held(vk));
+    snapshot[vk] = went_down[vk] || keys_held(vk) || (scripted && script_key(vk));
     went_down[vk] = false;
   }
 }

@@ -9,6 +9,7 @@
 enum : uint32_t {
   WM_CREATE = 1,
   WM_DESTROY = 2,
+  WM_KILLFOCUS = 8,  // the window has lost the keyboard focus
   WM_PAINT = 15,
   WM_CLOSE = 16,
   WM_QUIT = 18,
@@ -127,10 +128,18 @@ void platform_frame_wait(uint32_t ms);
 // Calendar time in whole seconds.
 int64_t platform_time();
 
-// Opens a file by the game's relative name; "\" separators become "/".
+// Chooses the folder of the pictures and sounds: the program's own folder when an images folder
+// sits in it (the build folder, a copied folder), else share/games/marlo-and-wren in the prefix
+// the program is installed in, found from the program's own place so that a moved prefix works.
+// Returns false, with platform_error() naming the folders, when neither has the images; the
+// program's folder is then used. The current folder is left alone: names the player gives
+// stay relative to where the game was started.
+bool platform_choose_asset_folder();
+// Game files are named relative to the asset folder, with "\" separators (relative to the
+// current folder until one is chosen). The path of one on disk; false, with errno set, when it
+// does not fit in size.
+bool platform_asset_path(const char* game_name, char* out, size_t size);
 FILE* platform_fopen(const char* game_name, const char* mode);
-// Makes the program's own folder the current one, so that the asset folders beside it are found.
-bool platform_chdir_to_program();
 
 // Scripted mode only: what a test controls and observes. A key set down and up again between
 // two samples is a tap, seen in the next snapshot.

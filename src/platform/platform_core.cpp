@@ -21,6 +21,13 @@ const char* platform_error() { return last_error; }
 
 PlatformMode platform_mode() { return current_mode; }
 
+void platform_poll_events() {
+  if (current_mode == PLATFORM_REAL)
+    window_poll_events();
+  else
+    controller_poll_events();
+}
+
 bool platform_init(PlatformMode mode) {
   platform_shutdown();
   current_mode = mode;
@@ -42,6 +49,8 @@ void platform_shutdown() {
   keys_reset();
   ticks_reset();
   script_reset();
+  files_reset();
+  controller_reset();
   last_error[0] = '\0';
   if (sdl_started) {
     SDL_Quit();

@@ -55,7 +55,7 @@ void platform_set_timer(uint32_t id, uint32_t period_ms) {
 }
 
 bool platform_peek_message(Message* out) {
-  if (platform_mode() == PLATFORM_REAL) window_poll_events();
+  platform_poll_events();
   if (queue_count > 0) {
     *out = queue[queue_head];
     queue_head = (queue_head + 1) % QUEUE_CAPACITY;

@@ -21,13 +21,6 @@ bool video_started = false;
 bool windowed_start = false;
 DisplayPath display_path = DISPLAY_PATH_SURFACE;
 
-// Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
-constexpr uint32_t KEY_REPEAT_ONE = 1;
-constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
-constexpr uint32_t KEY_GOING_UP = 1u << 31;
-
-int32_t key_lparam(uint32_t bits) { return static_cast<int32_t>(KEY_REPEAT_ONE | bits); }
-
 void report_no_display(const char* why) {
   const char* display = getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0')
@@ -77,15 +70,19 @@ void translate(const SDL_Event& e) {
       int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk == 0) break;
       if (vk == VK_F11 && !e.key.repeat) window_set_fullscreen(!the_window.fullscreen);
-      queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_lparam(e.key.repeat ? KEY_WAS_DOWN : 0));
+      queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_message_lparam(e.key.repeat, false));
       break;
     }
     case SDL_KEYUP: {
       int32_t vk = keys_release(e.key.keysym.sym, e.key.keysym.scancode);
-      if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_lparam(KEY_WAS_DOWN | KEY_GOING_UP));
+      if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_message_lparam(true, true));
       break;
     }
+    case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
+      break;
     default:
+      controller_event(e);
       break;
   }
 }

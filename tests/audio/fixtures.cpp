@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -23,8 +24,10 @@ constexpr auto OUTPUT_DEADLINE = std::chrono::seconds(60);
 
 void AudioFiles::SetUp() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder = std::filesystem::temp_directory_path() /
-           ("mw-audio-" + std::to_string(getpid()) + "-" + info->name());
+  // A parameterised test's name holds a slash, which would make a folder inside a folder.
+  std::string name = info->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  folder = std::filesystem::temp_directory_path() / ("mw-audio-" + std::to_string(getpid()) + "-" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 }

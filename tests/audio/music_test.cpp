@@ -1,7 +1,12 @@
 // The song table and its states, with SDL's dummy device and the real synthesizer.
 #include "audio/music.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "audio/sound.h"
 #include "fixtures.h"
@@ -134,11 +139,24 @@ TEST_F(MusicTest, SdlSoundfontsChoosesTheSoundfont) {
   EXPECT_EQ(music_table[0].state, EMPTY);
 
   const std::string other = path("other.sf2");
-  std::filesystem::create_symlink(AUDIO_DEFAULT_SOUNDFONT, other);
+  std::filesystem::create_symlink(AUDIO_DEFAULT_SOUNDFONTS[0], other);
   setenv("SDL_SOUNDFONTS", other.c_str(), 1);
   music_shutdown();
   ASSERT_EQ(music_init(), 1);
   EXPECT_EQ(music_load_midi(song.c_str()), 0);
+}
+
+// Any one of the soundfont packages the game's package depends on gives the music.
+TEST(Soundfont, TheFirstReadableCandidateIsChosenElseAllAreNamed) {
+  const std::string folder = std::filesystem::temp_directory_path() / ("mw-sf-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string missing = folder + "/missing.sf2", second = folder + "/second.sf2", third = folder + "/third.sf3";
+  for (const std::string& p : {second, third}) std::fclose(std::fopen(p.c_str(), "wb"));
+  const char* const candidates[] = {missing.c_str(), second.c_str(), third.c_str()};
+  EXPECT_EQ(audio_choose_soundfont(candidates, 3), second);
+  EXPECT_EQ(audio_choose_soundfont(candidates + 2, 1), third);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(audio_choose_soundfont(candidates, 3), missing + ";" + second + ";" + third);
 }
 
 }  // namespace

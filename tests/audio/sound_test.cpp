@@ -225,7 +225,10 @@ TEST_F(SoundTest, PlayingAgainRestartsOnlyThatSound) {
   EXPECT_EQ(sound_stop_all(), 1);
   EXPECT_FALSE(audio_buffer_is_playing(b));
 
+  EXPECT_EQ(audio_buffer_looped_play_count(a), 0u);
   EXPECT_EQ(sound_play(1, 1), 1);
+  EXPECT_EQ(audio_buffer_looped_play_count(b), 1u) << "flag 1 loops the sound";
+  EXPECT_EQ(audio_buffer_play_count(b), 2u);
   EXPECT_EQ(sound_delete_all(), 1);
   for (const SoundSlot& slot : sound_table) EXPECT_EQ(slot.buffer, nullptr);
 }

@@ -26,7 +26,9 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 namespace {
 constexpr int FRAME_W = 640, FRAME_H = 480;
 constexpr const char* TITLE = "Marlo and Wren";
-constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; success comes early
+// Only a failing run waits this long: each wait ends as soon as the screen shows what it waits
+// for. A loaded machine (twice as many busy processes as cores) has needed over 30 s to start.
+constexpr auto PATIENCE = std::chrono::seconds(120);
 
 struct Rgb {
   int r, g, b;

@@ -4,17 +4,91 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "audio/sound.h"
 #include "game/levels.h"
 #include "game/play.h"
 #include "game/records.h"
 #include "game/state.h"
+#include "graphics/bitmap.h"
 #include "graphics/display.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+
+// A picture file's pixels as the game's loader reads them, read once per test.
+struct Picture {
+  int32_t width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+};
+inline const Picture& picture_file(const std::string& name) {
+  static std::map<std::string, Picture> read;
+  auto [it, fresh] = read.try_emplace(name);
+  if (fresh) {
+    Bitmap b{};
+    if (bitmap_load(&b, name.c_str()) && b.info_header.bit_count == 16) {
+      Picture& p = it->second;
+      p.width = b.info_header.width;
+      p.height = std::abs(b.info_header.height);
+      const auto* first = reinterpret_cast<const uint16_t*>(b.buffer);
+      p.pixels.assign(first, first + size_t(p.width) * size_t(p.height));
+    }
+    bitmap_unload(&b);
+  }
+  return it->second;
+}
+
+// The file that a numbered pattern ("...%i...") names for n.
+inline std::string numbered(const char* pattern, int n) {
+  char name[96];
+  std::snprintf(name, sizeof name, pattern, n);
+  return name;
+}
+
+// The number (1 to 7) of the picture at a step of the 12-step cycle that runs through seven
+// pictures and back.
+inline int cycle_picture(int step) {
+  constexpr int CYCLE[12] = {1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2};
+  return CYCLE[step % 12];
+}
+
+// Whether the back buffer shows the picture file with its top-left corner at (x, y): every
+// pixel of the file that is not the colour key and lies on the screen is there. Unlike
+// shows(), this tells which picture was drawn and where.
+inline ::testing::AssertionResult shows_file(const std::string& name, int32_t x, int32_t y) {
+  const Picture& p = picture_file(name);
+  if (p.pixels.empty()) return ::testing::AssertionFailure() << name << " does not load";
+  int compared = 0;
+  for (int32_t py = 0; py < p.height; ++py) {
+    for (int32_t px = 0; px < p.width; ++px) {
+      const uint16_t want = p.pixels[size_t(py) * size_t(p.width) + size_t(px)];
+      const int32_t sx = x + px, sy = y + py;
+      if (want == 0 || sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+      ++compared;
+      if (back_buffer->pixels[sy * (back_buffer->pitch / 2) + sx] != want) {
+        return ::testing::AssertionFailure() << name << " is not at (" << x << ", " << y
+                                             << "): pixel (" << sx << ", " << sy << ") differs";
+      }
+    }
+  }
+  if (compared == 0) return ::testing::AssertionFailure() << "nothing of " << name << " is on screen";
+  return ::testing::AssertionSuccess();
+}
+
+// The in-game hero's picture for frame f of its sprite: frames 0 to 6 are its right-facing
+// pictures 1 to 7, frames 7 to 13 its left-facing ones.
+inline std::string play_hero_file(const Sprite& s, int32_t f) {
+  const bool marlo = &s == &marlo_sprite;
+  const char* right = marlo ? "images\\MarloS\\marlo_r0%i.bmp" : "images\\WrenS\\wren_r0%i.bmp";
+  const char* left = marlo ? "images\\MarloS\\marlo_l0%i.bmp" : "images\\WrenS\\wren_l0%i.bmp";
+  return numbered(f < 7 ? right : left, f % 7 + 1);
+}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -70,6 +144,12 @@ class GameTest : public ::testing::Test {
     return audio_buffer_play_count(sound_table[sound_id].buffer);
   }
 
+  // How many of those starts looped: a sound that must be heard once never loops.
+  static uint32_t looped_plays_of(int32_t sound_id) {
+    if (sound_id < 0 || sound_id >= SOUND_SLOTS || !sound_table[sound_id].buffer) return 0;
+    return audio_buffer_looped_play_count(sound_table[sound_id].buffer);
+  }
+
   static uint16_t pixel(const Surface* s, int32_t x, int32_t y) {
     return s->pixels[y * (s->pitch / 2) + x];
   }
@@ -119,6 +199,7 @@ class GameTest : public ::testing::Test {
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
     EXPECT_EQ(plays_of(level_sound), 1u);
+    EXPECT_EQ(looped_plays_of(level_sound), 0u) << "the win sound is heard once";
     frames(5);
     EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
     EXPECT_EQ(plays_of(level_sound), 1u);

@@ -24,12 +24,13 @@ TEST_F(Level1Test, ANewGameStartsWithWrenStandingAndTheBearOnTheTopLeftMarker) {
   EXPECT_EQ(marlo_sprite.width, 64);
   EXPECT_EQ(wren_sprite.height, 48);
   EXPECT_EQ(plays_of(here_we_go_sound), 1u);
+  EXPECT_EQ(looped_plays_of(here_we_go_sound), 0u) << "the start call is heard once";
 
   frames(1);
   EXPECT_EQ(hero, &wren_sprite);
   EXPECT_EQ(player_x, 288);
   EXPECT_EQ(player_y, 216);
-  EXPECT_TRUE(shows(wren_sprite));
+  EXPECT_TRUE(shows_file("images\\WrenS\\wren_r01.bmp", 288, 216)) << "the in-game Wren, facing right";
   EXPECT_EQ(plays_of(here_we_go_sound), 1u);
 }
 
@@ -51,7 +52,8 @@ TEST_F(Level1Test, TheWaterLineChoosesTheHero) {
   EXPECT_EQ(player_y, 222);
   frames(1);  // the step shows from the next frame on: y 222 lies under the line
   EXPECT_EQ(hero, &marlo_sprite);
-  EXPECT_TRUE(shows(marlo_sprite));
+  EXPECT_TRUE(shows_file(play_hero_file(marlo_sprite, marlo_sprite.curr_frame), 288, 222))
+      << "the in-game Marlo";
   player_y = 222;
   frame_holding({VK_UP});
   EXPECT_EQ(player_y, 216);
@@ -131,6 +133,22 @@ TEST_F(Level1Test, CaughtShowsOnlyTheLosePictureAndFreezes) {
   EXPECT_EQ(game_state, STATE_LEVEL1);
 }
 
+TEST_F(Level1Test, TheBearAndTheMarkersRunThroughTheirPicturesInTheirPlaces) {
+  // The bear's seven pictures and back, two frames each, from its first; the markers' fifteen,
+  // three frames each, both corners alike.
+  place(400, 150, 100, 300);
+  markers.curr_frame = 0;
+  markers.anim_counter = 0;
+  for (int n = 1; n <= 30; ++n) {
+    frames(1);
+    const std::string bear = numbered("images\\bear\\bear0%i.bmp", cycle_picture(n / 2));
+    EXPECT_TRUE(shows_file(bear, actors[0].x, actors[0].y)) << "frame " << n;
+    const std::string marker = numbered("images\\LS\\ls%i.bmp", n / 3 % 15 + 1);
+    EXPECT_TRUE(shows_file(marker, 1, 1)) << "frame " << n;
+    EXPECT_TRUE(shows_file(marker, 576, 432)) << "frame " << n;
+  }
+}
+
 TEST_F(Level1Test, TheCornerMarkersAreTakenWithinTheirLimits) {
   struct Case {
     int32_t hero_x, hero_y;
@@ -155,8 +173,7 @@ TEST_F(Level1Test, AnUntakenMarkerShowsAndATakenOneDoesNot) {
   ASSERT_EQ(goal1_taken, 1);
   place(288, 100, FAR_X, FAR_Y);
   frames(1);
-  EXPECT_EQ(markers.x, 576);
-  EXPECT_TRUE(shows(markers));
+  EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", markers.curr_frame + 1), 576, 432));
   EXPECT_TRUE(only_backdrop(1, 1, 64, 48)) << "the taken top-left marker is still drawn";
 }
 
@@ -175,12 +192,19 @@ TEST_F(Level1Test, CaughtInTheFrameOfTheSecondMarkerIsAWin) {
   EXPECT_EQ(won, 1);
   EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
   EXPECT_EQ(plays_of(level_sound), 1u);
+  // Level 2 starts afresh: a lose flag kept would hide everything on it.
+  frame_holding({VK_F2});
+  ASSERT_EQ(game_state, STATE_LEVEL2);
+  EXPECT_EQ(lost, 0);
+  frames(1);
+  EXPECT_TRUE(shows_file(play_hero_file(wren_sprite, wren_sprite.curr_frame), 288, 216));
 }
 
 TEST_F(Level1Test, AMarkerTakenBeforeALossIsUntakenInTheNextGame) {
   place(63, 47, FAR_X, FAR_Y);
   frames(1);
   ASSERT_EQ(goal1_taken, 1);
+  goal3_taken = goal4_taken = 1;  // as a Level 2 that took the under-water worms leaves them
   place(100, 100, 100, 100);
   frames(1);
   ASSERT_EQ(lost, 1);
@@ -189,12 +213,12 @@ TEST_F(Level1Test, AMarkerTakenBeforeALossIsUntakenInTheNextGame) {
   ASSERT_EQ(game_state, STATE_TITLE);
   start_game();
   EXPECT_EQ(goal1_taken, 0);
+  EXPECT_EQ(goal3_taken, 0) << "the next game's Level 2 needs every worm again";
+  EXPECT_EQ(goal4_taken, 0);
   EXPECT_EQ(lost, 0);
   frames(1);
-  Sprite top_left = markers;  // drawn first, over the bear that starts there
-  top_left.x = 1;
-  top_left.y = 1;
-  EXPECT_TRUE(shows(top_left));
+  // Drawn after the bear that starts there.
+  EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", markers.curr_frame + 1), 1, 1));
 }
 
 TEST_F(Level1Test, TheHeroWrapsAtEachEdge) {

@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include <string>
 
 #include "game/random.h"
 #include "game_fixture.h"
@@ -44,6 +45,13 @@ Sprite at(const Sprite& s, int32_t x, int32_t y) {
   copy.x = x;
   copy.y = y;
   return copy;
+}
+
+// The worm sprite's frames 0 to 6 are the evil worm's pictures 1 to 7, frames 7 to 13 the good
+// worm's.
+std::string worm_file(const Sprite& s) {
+  const int32_t f = s.curr_frame;
+  return numbered(f < 7 ? "images\\worm\\evil0%i.bmp" : "images\\worm\\good0%i.bmp", f % 7 + 1);
 }
 
 bool empty(const Sprite& s) {
@@ -141,14 +149,19 @@ TEST_F(Level2Test, TheSetUpReplacesTheBearWithTheWormsAboveTheWater) {
   EXPECT_TRUE(shows(at(evil_worm, 0, 433)));
   EXPECT_TRUE(shows(at(evil_worm, 576, 433)));
   // The first frame change, on the second frame, shows each sequence's second entry; from then
-  // on the good worms keep to the good pictures (7 to 13) and the evil ones to the evil pictures.
-  frames(1);
-  EXPECT_EQ(good_worm.curr_frame, 8);
-  EXPECT_EQ(evil_worm.curr_frame, 1);
-  for (int i = 0; i < 24; ++i) {
+  // on the good worms run through the good worm's seven pictures and back and the evil ones
+  // through the evil worm's, two frames each, each where its worm stands.
+  for (int n = 2; n <= 26; ++n) {
     frames(1);
-    EXPECT_GE(good_worm.curr_frame, 7);
-    EXPECT_LT(evil_worm.curr_frame, 7);
+    const int picture = cycle_picture(n / 2);
+    for (int i : {0, 2}) {
+      EXPECT_TRUE(shows_file(numbered("images\\worm\\good0%i.bmp", picture), wanderer_x[i], wanderer_y[i]))
+          << "worm " << i << ", frame " << n;
+    }
+    for (int i : {1, 3}) {
+      EXPECT_TRUE(shows_file(numbered("images\\worm\\evil0%i.bmp", picture), wanderer_x[i], wanderer_y[i]))
+          << "worm " << i << ", frame " << n;
+    }
   }
 
   // Level 2 has no stop key: Ctrl leaves the hero travelling.
@@ -267,9 +280,9 @@ TEST_F(Level2Test, EachPictureShowsItsEvilWormsAndUntakenGoodWormsOverTheHero) {
     stand(c.picture, spot_x[c.shown_good] + 50, spot_y[c.shown_good]);
     frames(1);
     ASSERT_EQ(lost, 0);
-    EXPECT_TRUE(shows(at(good_worm, spot_x[c.shown_good], spot_y[c.shown_good])));
-    EXPECT_TRUE(shows(at(evil_worm, spot_x[c.evil_a], spot_y[c.evil_a])));
-    EXPECT_TRUE(shows(at(evil_worm, spot_x[c.evil_b], spot_y[c.evil_b])));
+    EXPECT_TRUE(shows_file(worm_file(good_worm), spot_x[c.shown_good], spot_y[c.shown_good]));
+    EXPECT_TRUE(shows_file(worm_file(evil_worm), spot_x[c.evil_a], spot_y[c.evil_a]));
+    EXPECT_TRUE(shows_file(worm_file(evil_worm), spot_x[c.evil_b], spot_y[c.evil_b]));
     EXPECT_TRUE(only_backdrop(spot_x[c.taken_worm], spot_y[c.taken_worm], 64, 48))
         << "a taken good worm is not drawn";
     EXPECT_EQ(wanderer_y[c.taken_worm], spot_y[c.taken_worm]) << "but it still wanders";
@@ -312,6 +325,7 @@ TEST_F(Level2Test, TheFourthGoodWormWinsOnceAndLeadsToLevel3EvenWhenCaughtInTheS
     EXPECT_EQ(paused, 1);
     EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN);
     EXPECT_EQ(plays_of(level_sound), 1u);
+    EXPECT_EQ(looped_plays_of(level_sound), 0u);
     frames(4);
     EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
     EXPECT_EQ(plays_of(level_sound), 1u) << "the win sound plays once";
@@ -324,6 +338,33 @@ TEST_F(Level2Test, TheFourthGoodWormWinsOnceAndLeadsToLevel3EvenWhenCaughtInTheS
     }
     EXPECT_EQ(game_state, STATE_LEVEL3);
   }
+}
+
+TEST_F(Level2Test, WormsTakenInALostGameAreThereAgainInTheNext) {
+  enter_level2();
+  park_worms();
+  put_worm(4, 100, 100);  // both good worms under the water, and an evil one in the same frame
+  put_worm(6, 100, 100);
+  put_worm(5, 100, 100);
+  stand(UNDER, 100, 100);
+  frames(1);
+  ASSERT_EQ(goal3_taken, 1);
+  ASSERT_EQ(goal4_taken, 1);
+  ASSERT_EQ(lost, 1);
+  key_down_message('X');
+  frames(1);
+  ASSERT_EQ(game_state, STATE_TITLE);
+  start_game();
+  enter_level2();
+  park_worms();
+  put_worm(4, 100, 100);
+  put_worm(6, 300, 100);
+  stand(UNDER, 100, 300);
+  frames(1);
+  EXPECT_EQ(goal3_taken, 0);
+  EXPECT_EQ(goal4_taken, 0);
+  EXPECT_TRUE(shows_file(worm_file(good_worm), 100, 100));
+  EXPECT_TRUE(shows_file(worm_file(good_worm), 300, 100));
 }
 
 TEST_F(Level2Test, CaughtShowsOnlyTheLosePictureAndAnyKeyLeavesForTheTitle) {

@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/random.h"
@@ -87,6 +88,27 @@ void fresh_case() {
 void set_craft(Sprite& craft, int32_t x, int32_t animation) {
   craft.x = x;
   sprite_set_animation(&craft, animation);
+}
+
+// Starts a sprite's run afresh: the animation's first picture shown and its count at 0.
+void start_run(Sprite& s, int32_t animation, int32_t first_frame) {
+  sprite_set_animation(&s, animation);
+  s.curr_frame = first_frame;
+  s.anim_counter = 0;
+}
+
+// Each craft holds its right-facing pictures 1 to 7 as frames 0 to 6 and its left-facing ones as
+// frames 7 to 13; each worm its own seven pictures.
+std::string craft_file(const Sprite& craft) {
+  const int32_t f = craft.curr_frame;
+  const bool is_plane = &craft == &plane;
+  const char* right = is_plane ? "images\\Plane\\planeR0%i.bmp" : "images\\Submarine\\subR0%i.bmp";
+  const char* left = is_plane ? "images\\Plane\\planeL0%i.bmp" : "images\\Submarine\\subL0%i.bmp";
+  return numbered(f < 7 ? right : left, f % 7 + 1);
+}
+std::string worm_file(const Sprite& worm) {
+  const bool good = &worm == &city_good || &worm == &water_good;
+  return numbered(good ? "images\\worm\\good0%i.bmp" : "images\\worm\\evil0%i.bmp", worm.curr_frame + 1);
 }
 }  // namespace
 
@@ -230,6 +252,82 @@ TEST_F(Level3Test, TheCraftTravelTurnAtTheEndsAndFaceAHeroInTheirBand) {
     EXPECT_EQ(c.craft->x, c.want_x) << c.what;
     EXPECT_EQ(c.craft->curr_animation, c.want_animation) << c.what;
     EXPECT_EQ(c.craft->y, c.craft == &plane ? 50 : 360) << c.what;
+  }
+}
+
+TEST_F(Level3Test, CraftAndWormsRunThroughTheirOwnPicturesFiveFramesEach) {
+  // A craft's run is its seven pictures of the way it travels, in order; a worm's run is its seven
+  // pictures and back; the marker's run its fifteen pictures, three frames each.
+  struct Case {
+    int32_t picture;
+    Sprite &craft, &good, &evil;
+    int32_t craft_x, animation, first_frame;
+    const char* craft_pictures;
+    int32_t craft_y;
+  } cases[] = {
+      // Under water the marker is taken, so that it hides none of the submarine (which then stays).
+      {CITY, plane, city_good, city_evil, 100, CRAFT_RIGHT, 0, "images\\Plane\\planeR0%i.bmp", 50},
+      {CITY, plane, city_good, city_evil, 450, CRAFT_LEFT, 7, "images\\Plane\\planeL0%i.bmp", 50},
+      {WATER, submarine, water_good, water_evil, 100, CRAFT_RIGHT, 0, "images\\Submarine\\subR0%i.bmp", 360},
+      {WATER, submarine, water_good, water_evil, 450, CRAFT_LEFT, 7, "images\\Submarine\\subL0%i.bmp", 360},
+  };
+  for (const Case& c : cases) {
+    fresh_case();
+    place_worm(c.good, 100, 250);
+    place_worm(c.evil, 400, 250);
+    stand(c.picture, 288, 150);
+    set_craft(c.craft, c.craft_x, c.animation);
+    start_run(c.craft, c.animation, c.first_frame);
+    start_run(c.good, 0, 0);
+    start_run(c.evil, 0, 0);
+    goal2_taken = c.picture == WATER;
+    markers.curr_frame = 0;
+    markers.anim_counter = 0;
+    for (int n = 1; n <= 35; ++n) {
+      frames(1);
+      ASSERT_EQ(lost, 0);
+      EXPECT_TRUE(shows_file(numbered(c.craft_pictures, n / 5 % 7 + 1), c.craft.x, c.craft_y))
+          << "frame " << n;
+      const int worm_picture = cycle_picture(n / 5);
+      EXPECT_TRUE(shows_file(numbered("images\\worm\\good0%i.bmp", worm_picture), c.good.x, c.good.y))
+          << "frame " << n;
+      EXPECT_TRUE(shows_file(numbered("images\\worm\\evil0%i.bmp", worm_picture), c.evil.x, c.evil.y))
+          << "frame " << n;
+      if (c.picture == CITY) {
+        EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", n / 3 % 15 + 1), 288, 1)) << "frame " << n;
+      }
+    }
+  }
+}
+
+TEST_F(Level3Test, EachPictureDrawsItsCraftThenGoodWormThenEvilWormThenMarker) {
+  struct Case {
+    int32_t picture;
+    Sprite &craft, &good, &evil;
+    int32_t craft_y, marker_y;
+  } cases[] = {
+      {CITY, plane, city_good, city_evil, 50, 1},
+      {WATER, submarine, water_good, water_evil, 360, 432},
+  };
+  for (const Case& c : cases) {
+    // The good worm on the craft, the evil worm under the marker.
+    fresh_case();
+    stand(c.picture, 550, 200);
+    set_craft(c.craft, 100, CRAFT_RIGHT);
+    place_worm(c.good, 130, c.craft_y + 5);
+    place_worm(c.evil, 300, c.marker_y + 5, UP);
+    frames(1);
+    ASSERT_EQ(lost, 0);
+    EXPECT_TRUE(shows_file(worm_file(c.good), c.good.x, c.good.y)) << "the good worm over the craft";
+    EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", markers.curr_frame + 1), 288, c.marker_y))
+        << "the marker over the evil worm";
+    // The evil worm on the good worm.
+    place_worm(c.evil, c.good.x + 10, c.good.y + 5);
+    no_turns();
+    frames(1);
+    ASSERT_EQ(lost, 0);
+    EXPECT_TRUE(shows_file(worm_file(c.evil), c.evil.x, c.evil.y)) << "the evil worm over the good one";
+    EXPECT_FALSE(shows_file(craft_file(c.craft), c.craft.x, c.craft_y)) << "the worms overlap the craft";
   }
 }
 

@@ -20,9 +20,15 @@ namespace {
 
 const fs::path kSuite = fs::path(MW_TESTDATA_DIR) / "bmpsuite";
 
-#define REQUIRE_SUITE()                                                          \
-  do {                                                                           \
-    if (!fs::is_directory(kSuite)) GTEST_SKIP() << "no BMP suite at " << kSuite; \
+// The suite (version 2.8, with its g/, q/, b/ and x/ folders) is always there in CI, where its
+// absence fails; elsewhere these tests skip and say where it goes.
+#define REQUIRE_SUITE()                                                                     \
+  do {                                                                                      \
+    if (fs::is_directory(kSuite)) break;                                                    \
+    if (std::getenv("CI")) GTEST_FAIL() << "CI runs with the BMP suite, but " << kSuite     \
+                                        << " is missing";                                   \
+    GTEST_SKIP() << "no BMP suite: put the bmpsuite folder (g/, q/, b/, x/) at " << kSuite \
+                 << ", or configure with -DMW_TESTDATA_DIR=<the folder that holds it>";     \
   } while (0)
 
 struct Loaded {

@@ -169,6 +169,21 @@ TEST_F(PlatformWindow, ATapBetweenTwoSamplesIsDownForOneSnapshot) {
   EXPECT_FALSE(platform_key_down(VK_LEFT));
 }
 
+// Only the loss of the keyboard focus is a message; the other window events are not the game's.
+TEST_F(PlatformWindow, LosingTheFocusIsAMessage) {
+  for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_LEAVE,
+                      SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_KILLFOCUS);
+  EXPECT_EQ(got[1].message, WM_KILLFOCUS);
+}
+
 TEST_F(PlatformWindow, F11SwitchesFullScreenAndStillReachesTheGame) {
   ASSERT_NE(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
   push_key(true, SDLK_F11, SDL_SCANCODE_F11);

@@ -247,11 +247,29 @@ TEST(PlatformFiles, BackslashesBecomeSlashesAndLongNamesAreRefused) {
   fs::remove_all(dir);
 }
 
-TEST(PlatformFiles, ChdirToProgramFindsTheTestsOwnFolderFromElsewhere) {
-  fs::path program_folder = fs::canonical("/proc/self/exe").parent_path();
+// The test program sits in no asset folder and in no installed prefix: the choice falls back to
+// its own folder, says which folders it looked in, and leaves the current folder alone.
+TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
+  ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
+  const std::string program_folder = fs::canonical("/proc/self/exe").parent_path().string() + "/";
+  fs::path old = fs::current_path();
   fs::current_path(fs::temp_directory_path());
-  ASSERT_TRUE(platform_chdir_to_program()) << platform_error();
-  EXPECT_EQ(fs::canonical(fs::current_path()), program_folder);
+  EXPECT_FALSE(platform_choose_asset_folder());
+  EXPECT_EQ(std::string(platform_error()),
+            "no images folder in " + program_folder + " nor in " + program_folder + MW_DATA_FROM_PROGRAM +
+                "; the game's files are looked for in " + program_folder);
+  EXPECT_EQ(fs::current_path(), fs::temp_directory_path());
+  const std::string expected = program_folder + "images/menu.bmp";
+  std::string path(expected.size() + 1, 'x');
+  ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
+  EXPECT_EQ(std::string(path.c_str()), expected);
+  errno = 0;
+  EXPECT_FALSE(platform_asset_path("images\\menu.bmp", path.data(), expected.size()));  // no room for the end
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  platform_shutdown();  // forgets the folder: names are relative to the current folder again
+  ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
+  EXPECT_EQ(std::string(path.c_str()), "images/menu.bmp");
+  fs::current_path(old);
 }
 
 // SDL would fall back to a driver that shows nothing; without a display the window must fail.

@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 std::string run(const std::string& command) {
@@ -47,7 +49,10 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   // Made before fork: the child only closes, execs and exits.
   const std::string fd = std::to_string(fds[1]);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+  // -noreset: a server that resets when its last client leaves drops clients that connect
+  // meanwhile, which a loaded machine makes likely.
+  std::vector<const char*> args{"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                                screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
   if (root == XVFB_BLACK_ROOT) args.push_back("-br");
   args.push_back(nullptr);
   *server = fork();
@@ -110,7 +115,70 @@ std::string screenshot_wait(std::chrono::milliseconds patience, const std::funct
   return complaint;
 }
 
+std::string cursor_visible_pixels() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return "no X display to ask for the cursor";
+  std::string complaint;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) {
+    complaint = "the X server gives no cursor image";
+  } else {
+    int shown = 0;
+    for (int i = 0; i < image->width * image->height; ++i) shown += (image->pixels[i] >> 24) != 0;
+    if (shown > 0) complaint = "the cursor shows " + std::to_string(shown) + " pixels";
+    XFree(image);
+  }
+  XCloseDisplay(display);
+  return complaint;
+}
+
 uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b) { return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+
+Image read_bmp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image image;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24) return image;
+  auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+  const uint32_t offset = u32(10);
+  const int w = int32_t(u32(18)), h = int32_t(u32(22));
+  const int rows = h < 0 ? -h : h;
+  const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+  if (w <= 0 || offset + stride * rows > b.size()) return image;
+  image.width = w;
+  image.height = rows;
+  image.pixels.resize(size_t(w) * rows);
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* row = &b[offset + stride * (h < 0 ? y : rows - 1 - y)];
+    for (int x = 0; x < w; ++x)
+      image.pixels[size_t(y) * w + x] = pack_565(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+  }
+  return image;
+}
+
+Image frame_of(const Screenshot& shot, int left, int top, int scale) {
+  constexpr int FRAME_W = 640, FRAME_H = 480;
+  Image frame;
+  if (left < 0 || top < 0 || left + FRAME_W * scale > shot.width || top + FRAME_H * scale > shot.height) return frame;
+  frame.width = FRAME_W;
+  frame.height = FRAME_H;
+  frame.pixels.resize(size_t(FRAME_W) * FRAME_H);
+  for (int y = 0; y < FRAME_H; ++y) {
+    for (int x = 0; x < FRAME_W; ++x) {
+      const uint8_t* p = shot.at(left + x * scale + scale / 2, top + y * scale + scale / 2);
+      frame.pixels[size_t(y) * FRAME_W + x] = pack_565(p[0], p[1], p[2]);
+    }
+  }
+  return frame;
+}
+
+double backdrop_share(const Image& shot, const Image& picture, int left, int top, int w, int h) {
+  int same = 0;
+  for (int y = top; y < top + h; ++y) {
+    for (int x = left; x < left + w; ++x) same += shot.at(x, y) == picture.at(x, y);
+  }
+  return double(same) / (w * h);
+}
 
 struct XWatch {
   Display* display;

@@ -46,8 +46,30 @@ bool screenshot_take(Screenshot* shot);
 std::string screenshot_wait(std::chrono::milliseconds patience, const std::function<void()>& before_each,
                             const std::function<std::string(const Screenshot&)>& check);
 
+// What the X server's cursor shows where the pointer is now: empty when it shows nothing (every
+// pixel of its image fully transparent), else what is wrong.
+std::string cursor_visible_pixels();
+
 // A colour as the game holds it, 5.6.5.
 uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b);
+
+// Pictures as the game holds them, 5.6.5, so that colours compare exactly.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+  uint16_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// A 24-bit uncompressed BMP, as the asset generator writes them; empty when it is not one.
+Image read_bmp(const std::string& path);
+
+// The game's 640x480 frame as the screen shows it with its top left corner at (left, top), each
+// frame pixel a scale x scale block: one sample from the middle of each block. Empty when the
+// frame does not fit on the screen.
+Image frame_of(const Screenshot& shot, int left, int top, int scale);
+
+// Share of the rectangle's pixels that are the same in both pictures.
+double backdrop_share(const Image& shot, const Image& picture, int left, int top, int w, int h);
 
 // A connection of the caller's own to the X server of DISPLAY, through Xlib, for what the X tools
 // are too slow for: seeing a window the moment it is mapped, and the screen many times a second.

@@ -121,6 +121,8 @@ void add_frames(std::vector<Picture>& out, int width, int height, int frames,
   }
 }
 
+}  // namespace
+
 // Marlo, the fish, facing right: the tail beats from up (frame 0) to down (frame 6).
 void draw_marlo(cairo_t* cr, int frame) {
   const double beat = std::cos(kPi * swing_phase(frame));  // 1 .. -1
@@ -261,6 +263,8 @@ void draw_wren(cairo_t* cr, int frame) {
   cairo_stroke(cr);
   cairo_restore(cr);
 }
+
+namespace {
 
 // The evil fish, facing left: a purple brute whose open jaws bite at the mouth point. The
 // right-facing pictures are its mirror (the rules use the same point for both).

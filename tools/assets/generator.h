@@ -15,6 +15,10 @@ struct Picture {
   int height;
   Bytes pixels;
   bool figure;  // drawn on the colour key (pure black is transparent in the game)
+  // A scene covers its whole canvas: the pixels that no paint covered fully, which would show
+  // the canvas's transparent black, and the first of them (row-major index, -1 when none).
+  int unpainted = 0;
+  int first_unpainted = -1;
 };
 
 struct SoundFile {
@@ -39,10 +43,18 @@ Picture mirrored(const Picture& picture, std::string path);
 void draw_text(cairo_t* cr, const char* text, double cx, double baseline, double size,
                uint32_t fill, uint32_t outline, double outline_width);
 
+// The heroes in the 64x48 frame, facing right, at one of their seven frames.
+void draw_marlo(cairo_t* cr, int frame);
+void draw_wren(cairo_t* cr, int frame);
+
 void add_figures(std::vector<Picture>& out);
 void add_scenes(std::vector<Picture>& out);
 std::vector<SoundFile> make_sounds();
 Bytes make_theme_song();
+
+// The desktop icons, icons/hicolor/NxN/apps/marlo-and-wren.png under the folder, at each size.
+extern const int kIconSizes[4];
+bool write_icons(const std::string& folder);
 
 // One PNG showing every picture, for review.
 bool write_contact_sheet(const std::vector<Picture>& pictures, const std::string& png_path);

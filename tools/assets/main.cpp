@@ -1,4 +1,5 @@
-// Writes every picture, sound and the song the game loads into the given folder:
+// Writes every picture, sound and the song the game loads, and the desktop icons, into the given
+// folder:
 //   mw-assets OUTPUT_FOLDER [--sheet SHEET.png]
 #include <fontconfig/fontconfig.h>
 
@@ -26,6 +27,15 @@ int generate(int argc, char** argv) {
   std::vector<Picture> pictures;
   add_scenes(pictures);
   add_figures(pictures);
+  // A hole in a scene would show as black in the game.
+  bool holes = false;
+  for (const Picture& p : pictures) {
+    if (p.unpainted == 0) continue;
+    std::fprintf(stderr, "%s: %d pixels that no paint covers, the first at (%d, %d)\n", p.path.c_str(),
+                 p.unpainted, p.first_unpainted % p.width, p.first_unpainted / p.width);
+    holes = true;
+  }
+  if (holes) return 1;
   if (argc == 4) {
     if (!write_contact_sheet(pictures, argv[3])) {
       std::fprintf(stderr, "cannot write %s\n", argv[3]);
@@ -45,6 +55,10 @@ int generate(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
       return 1;
     }
+  }
+  if (!write_icons((root / "icons").string())) {
+    std::fprintf(stderr, "cannot write the icons in %s\n", (root / "icons").string().c_str());
+    return 1;
   }
   return 0;
 }

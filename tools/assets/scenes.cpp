@@ -76,9 +76,11 @@ void sun(cairo_t* cr, double x, double y, double r) {
   cairo_fill(cr);
 }
 
-// Water from the surface line down, with a wavy lit edge.
+// Water from the surface line down, with a wavy lit edge. Its troughs dip up to `wave` below the
+// line, so whatever is painted above the water must reach down that far too.
+constexpr double kWave = 4;
 void water(cairo_t* cr, double surface, double bottom, uint32_t top, uint32_t deep,
-           double wave = 4) {
+           double wave = kWave) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, surface, 0, bottom);
   add_stop(p, 0, top);
   add_stop(p, 1, deep);
@@ -254,12 +256,12 @@ void text_line(cairo_t* cr, const char* text, double cx, double baseline, double
 Picture menu() {
   cairo_t* cr = canvas_begin(kWidth, kHeight);
   Scatter s{7};
-  const double horizon = 262;
-  fill_vertical(cr, 0, horizon, 0x5aa8e8, 0xcfeeff);
+  const double horizon = 262, wave = 3;
+  fill_vertical(cr, 0, horizon + wave, 0x5aa8e8, 0xcfeeff);
   sun(cr, 560, 60, 26);
   cloud(cr, 420, 170, 1.0);
   cloud(cr, 60, 190, 0.7);
-  water(cr, horizon, kHeight, 0x2f8fd0, 0x0c3470, 3);
+  water(cr, horizon, kHeight, 0x2f8fd0, 0x0c3470, wave);
   bubbles(cr, s, 30, horizon + 20, kHeight);
   // The heroes' places: play at the top left, quit at the bottom right.
   medallion(cr, 5, 15, false);
@@ -276,7 +278,7 @@ Picture menu() {
 Picture level1() {
   cairo_t* cr = canvas_begin(kWidth, kHeight);
   Scatter s{11};
-  fill_vertical(cr, 0, kLevel1WaterLine, 0x6ab8f0, 0xd8f2ff);
+  fill_vertical(cr, 0, kLevel1WaterLine + kWave, 0x6ab8f0, 0xd8f2ff);
   sun(cr, 470, 56, 24);
   cloud(cr, 30, 30, 0.9);  // a cloud for the top-left marker to sit on
   cloud(cr, 250, 90, 0.7);
@@ -398,10 +400,12 @@ Picture city() {
     building(cr, s, x, w, s.range(150, 300), quay);
     x += w + s.range(2, 10);
   }
-  // The quay, and the harbour water the hero dives into at the bottom.
-  cairo_rectangle(cr, 0, quay, kWidth, 18);
+  // The quay, and the harbour water the hero dives into at the bottom; the quay's face goes down
+  // into the water's troughs.
+  const double harbour = quay + 20, wave = 2;
+  cairo_rectangle(cr, 0, quay, kWidth, harbour + wave - quay);
   stroke_ink(cr, 0x8a8a9a, 2);
-  water(cr, quay + 20, kHeight, 0x3a78b8, 0x1a4a88, 2);
+  water(cr, harbour, kHeight, 0x3a78b8, 0x1a4a88, wave);
   // The top wall: a riveted girder, with a lit bay where the city's marker hangs.
   cairo_rectangle(cr, -2, -2, kWidth + 4, 10);
   stroke_ink(cr, 0x6a5a6a, 2);
@@ -561,7 +565,7 @@ Picture lake_above() {
   cairo_t* cr = canvas_begin(kWidth, kHeight);
   Scatter s{51};
   const double surface = kLakeMarkerY + kMarkerHeight / 2 + 4;
-  fill_vertical(cr, 0, surface, 0x5aaaf0, 0xe0f4ff);
+  fill_vertical(cr, 0, surface + kWave, 0x5aaaf0, 0xe0f4ff);
   sun(cr, 540, 60, 24);
   cloud(cr, 330, 60, 0.9);
   cloud(cr, 540, 150, 0.6);

@@ -1,0 +1,79 @@
+#!/bin/sh
+# `make package` into a temporary build folder, then the .deb's fields and files, and lintian,
+# desktop-file-validate and appstreamcli on it when they are installed (make test installs them).
+# Usage: package_test.sh SOURCE_FOLDER
+set -u
+source_folder=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# This runs inside `make test`: the outer make's job server is not this make's.
+if ! env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$source_folder" package PACKAGE_BUILD="$work/build" \
+    >"$work/make.log" 2>&1; then
+  tail -n 40 "$work/make.log"
+  echo "FAIL: make package"
+  exit 1
+fi
+set -- "$work"/build/marlo-and-wren_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "FAIL: no single marlo-and-wren .deb in the build folder"; exit 1; }
+deb=$1
+echo "package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = marlo-and-wren ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+depends=$(field Depends)
+echo "Depends: $depends"
+case "$depends" in
+  *"timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont"*) ;;
+  *) fail "Depends lacks the soundfont" ;;
+esac
+# Found by dpkg-shlibdeps from the program's libraries.
+for library in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
+  case "$depends" in *"$library "*) ;; *) fail "Depends lacks $library" ;; esac
+done
+
+dpkg-deb -x "$deb" "$work/root"
+for file in usr/games/marlo-and-wren \
+    usr/share/games/marlo-and-wren/images/menu.bmp \
+    "usr/share/games/marlo-and-wren/SOUNDS/Marlo and Wren Theme Song.mid" \
+    usr/share/applications/marlo-and-wren.desktop \
+    usr/share/icons/hicolor/48x48/apps/marlo-and-wren.png \
+    usr/share/icons/hicolor/64x64/apps/marlo-and-wren.png \
+    usr/share/icons/hicolor/128x128/apps/marlo-and-wren.png \
+    usr/share/icons/hicolor/256x256/apps/marlo-and-wren.png \
+    usr/share/man/man6/marlo-and-wren.6.gz \
+    usr/share/doc/marlo-and-wren/copyright; do
+  [ -f "$work/root/$file" ] || fail "the package lacks $file"
+done
+set -- "$work"/root/usr/share/metainfo/*.metainfo.xml
+[ $# -eq 1 ] && [ -f "$1" ] || fail "the package holds no single metainfo file"
+metainfo=$1
+
+missing=""
+if command -v lintian >/dev/null 2>&1; then
+  # Informational tags are left to show; errors and warnings fail.
+  lintian --fail-on error,warning --info "$deb" || fail "lintian"
+else
+  missing="$missing lintian"
+fi
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  out=$(desktop-file-validate "$work/root/usr/share/applications/marlo-and-wren.desktop" 2>&1)
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+else
+  missing="$missing desktop-file-validate"
+fi
+if command -v appstreamcli >/dev/null 2>&1; then
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+else
+  missing="$missing appstreamcli"
+fi
+
+[ $failed -eq 0 ] || exit 1
+if [ -n "$missing" ]; then
+  echo "not checked, not installed:$missing"
+  exit 77
+fi
+echo "package checks passed"
