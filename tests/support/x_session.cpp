@@ -184,7 +184,17 @@ struct XWatch {
   Display* display;
 };
 
+namespace {
+// Xlib's own handler ends the process on any error, such as a window that is gone already.
+bool x_request_failed = false;
+int note_x_error(Display*, XErrorEvent*) {
+  x_request_failed = true;
+  return 0;
+}
+}  // namespace
+
 XWatch* x_watch_open() {
+  XSetErrorHandler(note_x_error);
   Display* display = XOpenDisplay(nullptr);
   if (!display) return nullptr;
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -221,9 +231,10 @@ bool x_watch_send_close(XWatch* watch, unsigned long window) {
   e.xclient.format = 32;
   e.xclient.data.l[0] = long(XInternAtom(watch->display, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
+  x_request_failed = false;
   bool sent = XSendEvent(watch->display, window, False, NoEventMask, &e) != 0;
-  XFlush(watch->display);
-  return sent;
+  XSync(watch->display, False);
+  return sent && !x_request_failed;
 }
 
 bool x_watch_screen_shows_something(XWatch* watch) {

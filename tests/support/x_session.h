@@ -79,7 +79,8 @@ XWatch* x_watch_open();
 void x_watch_close(XWatch* watch);
 // Waits up to patience for a top-level window to be mapped; its id, or 0 when none was.
 unsigned long x_watch_mapped_window(XWatch* watch, std::chrono::milliseconds patience);
-// Sends the window manager's close request (WM_DELETE_WINDOW) to the window.
+// Sends the window manager's close request (WM_DELETE_WINDOW) to the window; false when it is
+// gone.
 bool x_watch_send_close(XWatch* watch, unsigned long window);
 // Whether the root window shows anything but black along its middle row.
 bool x_watch_screen_shows_something(XWatch* watch);
