@@ -1,4 +1,5 @@
-// What the platform's own files share with each other; nothing outside src/platform includes it.
+// What the platform's own files share with each other, and with the tests and benchmarks that look
+// inside the platform; no game code includes it.
 #pragma once
 
 #include <SDL.h>
