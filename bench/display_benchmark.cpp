@@ -45,6 +45,7 @@ struct Program {
   int status = 0;
   std::vector<double> intervals_ms;
   int64_t renderer_presents = 0, surface_presents = 0;
+  int64_t mark_ns[MARK_KINDS] = {};  // the first of each kind
 };
 
 int64_t now_ns() {
@@ -90,7 +91,13 @@ void read_trace(Program* p) {
   std::ifstream in(p->trace, std::ios::binary);
   std::vector<PresentRecord> records;
   PresentRecord r;
-  while (in.read(reinterpret_cast<char*>(&r), sizeof r)) records.push_back(r);
+  while (in.read(reinterpret_cast<char*>(&r), sizeof r)) {
+    if (r.kind >= MARK_LOADED && r.kind < MARK_KINDS) {
+      if (!p->mark_ns[r.kind]) p->mark_ns[r.kind] = r.ns;
+    } else {
+      records.push_back(r);
+    }
+  }
   // From the present that put the first frame on screen on.
   size_t first = 0;
   for (size_t i = 0; i < records.size(); ++i)
@@ -210,6 +217,7 @@ int main(int argc, char** argv) {
          width, height, runs, seconds, path);
   printf("%-34s %-24s %-24s %s\n", "", "game", "bare", "game against bare");
   std::vector<double> cpu[2], steady[2], rss[2], first[2], p1[2], p50[2], p99[2], worst[2];
+  std::vector<double> marks[2][MARK_KINDS];
   int failed = 0;
   for (int r = 0; r < runs; ++r) {
     const std::string traces = std::filesystem::temp_directory_path() / ("mw-bench-" + std::to_string(getpid()));
@@ -239,6 +247,8 @@ int main(int argc, char** argv) {
       steady[i].push_back(100.0 * p->steady_cpu_s / seconds);
       rss[i].push_back(double(p->peak_rss_kb) / 1024.0);
       first[i].push_back(double(p->first_frame_ns - p->exec_ns) / 1e6);
+      for (int k = MARK_LOADED; k < MARK_KINDS; ++k)
+        if (p->mark_ns[k]) marks[i][k].push_back(double(p->mark_ns[k] - p->exec_ns) / 1e6);
       p1[i].push_back(percentile(p->intervals_ms, 1));
       p50[i].push_back(percentile(p->intervals_ms, 50));
       p99[i].push_back(percentile(p->intervals_ms, 99));
@@ -256,5 +266,21 @@ int main(int argc, char** argv) {
   print_row("present interval p50 (ms)", p50[0], p50[1], "", false);
   print_row("present interval p99 (ms)", p99[0], p99[1], "", false);
   print_row("present interval max (ms)", worst[0], worst[1], "", false);
+  printf("\nWhere the start-up goes: ms from exec, medians (- where the program does not do it)\n");
+  const char* steps[MARK_KINDS] = {};
+  steps[MARK_LOADED] = "loaded";
+  steps[MARK_VIDEO_UP] = "video up";
+  steps[MARK_WINDOW_SHOWN] = "window shown";
+  steps[MARK_AUDIO_TRIED] = "sound device tried";
+  for (int i = 0; i < 2; ++i) {
+    printf("  %-6s", i == 0 ? "game" : "bare");
+    for (int k = MARK_LOADED; k < MARK_KINDS; ++k) {
+      if (marks[i][k].empty())
+        printf("  %s -", steps[k]);
+      else
+        printf("  %s %.0f", steps[k], median(marks[i][k]));
+    }
+    printf("  first frame on screen %.0f\n", median(first[i]));
+  }
   return failed ? 1 : 0;
 }

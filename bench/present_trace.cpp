@@ -1,6 +1,6 @@
 // Preloaded into a program under the display benchmark: records the moment each frame is
-// presented, by SDL's renderer or into the window's surface, as PresentRecords in the file that
-// MW_PRESENT_TRACE names.
+// presented, by SDL's renderer or into the window's surface, and the moments its start-up passes,
+// as PresentRecords in the file that MW_PRESENT_TRACE names.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,6 +32,43 @@ F next(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 }  // namespace
+
+__attribute__((constructor)) void loaded() { record(MARK_LOADED); }
+
+extern "C" int SDL_Init(Uint32 flags) {
+  static auto real = next<int (*)(Uint32)>("SDL_Init");
+  int result = real(flags);
+  if (flags & SDL_INIT_VIDEO) record(MARK_VIDEO_UP);
+  return result;
+}
+
+extern "C" int SDL_InitSubSystem(Uint32 flags) {
+  static auto real = next<int (*)(Uint32)>("SDL_InitSubSystem");
+  int result = real(flags);
+  if (flags & SDL_INIT_VIDEO) record(MARK_VIDEO_UP);
+  return result;
+}
+
+extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+  static auto real = next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow");
+  SDL_Window* window = real(title, x, y, w, h, flags);
+  if (!(flags & SDL_WINDOW_HIDDEN)) record(MARK_WINDOW_SHOWN);
+  return window;
+}
+
+extern "C" void SDL_ShowWindow(SDL_Window* window) {
+  static auto real = next<void (*)(SDL_Window*)>("SDL_ShowWindow");
+  real(window);
+  record(MARK_WINDOW_SHOWN);
+}
+
+// SDL_mixer's; only a program that uses it calls it.
+extern "C" int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunk_size) {
+  static auto real = next<int (*)(int, Uint16, int, int)>("Mix_OpenAudio");
+  int result = real(frequency, format, channels, chunk_size);
+  record(MARK_AUDIO_TRIED);
+  return result;
+}
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static auto real = next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
