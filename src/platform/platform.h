@@ -119,9 +119,12 @@ bool platform_key_down(int32_t vk);
 
 // Milliseconds since start, 32 bits, wrapping.
 uint32_t platform_ticks();
-// Returns once platform_ticks() has reached target (taken as a wrapping difference); sleeps for
-// most of the wait and spins only the last millisecond.
+// Returns once platform_ticks() has reached target (taken as a wrapping difference), asleep.
 void platform_wait_until(uint32_t target);
+// The frame clock. The start remembers this instant exactly and returns it as a tick; the wait
+// sleeps until exactly ms after it, and returns at once when that instant has passed.
+uint32_t platform_frame_start();
+void platform_frame_wait(uint32_t ms);
 // Calendar time in whole seconds.
 int64_t platform_time();
 
