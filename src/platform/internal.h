@@ -76,6 +76,14 @@ void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
 
+// video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
+// platform's error, when no display answers, even after one more try.
+bool video_start();
+
+// files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
+// when it can.
+const char* files_path_problem(const char* path);
+
 // ticks.cpp
 void ticks_reset();
 // The clock itself, which platform_ticks() records or a replay stands in for.

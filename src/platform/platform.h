@@ -169,7 +169,13 @@ bool platform_choose_asset_folder();
 // current folder until one is chosen). The path of one on disk; false, with errno set, when it
 // does not fit in size.
 bool platform_asset_path(const char* game_name, char* out, size_t size);
+// Opens a game file for reading. Only a regular file opens, and the open never waits: a folder,
+// FIFO, device or socket in its place is refused (errno EISDIR for a folder, else ENODEV).
 FILE* platform_fopen(const char* game_name, const char* mode);
+// Why platform_fopen refuses the file, in a few words; null when it opens.
+const char* platform_file_problem(const char* game_name);
+// The file's path on disk, for messages (the game name itself when the path does not fit).
+void platform_disk_name(const char* game_name, char* out, size_t capacity);
 
 // Scripted mode only: what a test controls and observes. A key set down and up again between
 // two samples is a tap, seen in the next snapshot.

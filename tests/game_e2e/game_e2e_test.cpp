@@ -92,10 +92,7 @@ class GameInXvfb : public ::testing::Test {
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
-      // Under the sanitizers the libraries SDL loads for a real display (D-Bus, the X11 GL
-      // driver) leave allocations that the leak check would turn into exit code 1; the game's
-      // own leaks are checked by the scenario tests.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      set_game_leak_check();
       if (display_path)
         setenv("MW_DISPLAY_PATH", display_path, 1);
       else
