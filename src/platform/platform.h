@@ -119,9 +119,12 @@ bool platform_key_down(int32_t vk);
 
 // Milliseconds since start, 32 bits, wrapping.
 uint32_t platform_ticks();
-// Returns once platform_ticks() has reached target (taken as a wrapping difference); sleeps for
-// most of the wait and spins only the last millisecond.
+// Returns once platform_ticks() has reached target (taken as a wrapping difference), asleep.
 void platform_wait_until(uint32_t target);
+// The frame clock. The start remembers this instant exactly and returns it as a tick; the wait
+// sleeps until exactly ms after it, and returns at once when that instant has passed.
+uint32_t platform_frame_start();
+void platform_frame_wait(uint32_t ms);
 // Calendar time in whole seconds.
 int64_t platform_time();
 
@@ -166,7 +169,13 @@ bool platform_choose_asset_folder();
 // current folder until one is chosen). The path of one on disk; false, with errno set, when it
 // does not fit in size.
 bool platform_asset_path(const char* game_name, char* out, size_t size);
+// Opens a game file for reading. Only a regular file opens, and the open never waits: a folder,
+// FIFO, device or socket in its place is refused (errno EISDIR for a folder, else ENODEV).
 FILE* platform_fopen(const char* game_name, const char* mode);
+// Why platform_fopen refuses the file, in a few words; null when it opens.
+const char* platform_file_problem(const char* game_name);
+// The file's path on disk, for messages (the game name itself when the path does not fit).
+void platform_disk_name(const char* game_name, char* out, size_t capacity);
 
 // Scripted mode only: what a test controls and observes. A key set down and up again between
 // two samples is a tap, seen in the next snapshot.

@@ -49,8 +49,7 @@ class DemoInXvfb : public ::testing::Test {
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
-      // The libraries SDL loads for a real display leave allocations the leak check would count.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      set_game_leak_check();
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       dup2(open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
       dup2(open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
