@@ -38,6 +38,7 @@ constexpr size_t SHOWN_NAME_BYTES = 4096;
 
 struct SoundDevice {
   bool silent;
+  bool audio_up;  // SDL's audio is up, even when no device opened
   int rate;
   Uint16 format;
   int channels;
@@ -73,12 +74,11 @@ struct SongPlay {
 
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    device->silent = true;
-  } else if (Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT, DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0) {
-    device->silent = true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
+  // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
+  device->silent = !device->audio_up ||
+                   Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT, DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
   if (device->silent) {
     std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
                  SDL_GetError());
@@ -95,8 +95,8 @@ void audio_device_close(SoundDevice* device) {
   if (!device->silent) {
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (device->audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   delete device;
 }
 
