@@ -31,8 +31,8 @@ soak: build-test
 # sources of src, tools and tests; a clean tree reports nothing.
 LINT_SOURCES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h')
 lint: build-test
-	clang-format --dry-run -Werror $(LINT_SOURCES)
-	run-clang-tidy -quiet -p build-test -j $(JOBS) $(filter %.cpp,$(LINT_SOURCES)) > build-test/lint.log 2>&1 \
+	@clang-format --dry-run -Werror $(LINT_SOURCES)
+	@run-clang-tidy -quiet -p build-test -j $(JOBS) $(filter %.cpp,$(LINT_SOURCES)) > build-test/lint.log 2>&1 \
 	  || { grep -E 'warning:|error:' build-test/lint.log | sort -u; exit 1; }
 
 bench:
