@@ -61,6 +61,8 @@ void window_reset();
 void window_poll_events();
 SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
+bool window_windowed_start();
+void window_toggle_fullscreen();
 DisplayPath window_display_path();
 // window_manager.cpp: whether full screen is asked of the system (false: the window covers the
 // desktop by itself).
@@ -74,12 +76,35 @@ void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
 
+// video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
+// platform's error, when no display answers, even after one more try.
+bool video_start();
+
+// files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
+// when it can.
+const char* files_path_problem(const char* path);
+
 // ticks.cpp
 void ticks_reset();
+// The clock itself, which platform_ticks() records or a replay stands in for.
+uint32_t ticks_live();
+void ticks_set(uint32_t ticks);
+
+// demo.cpp: each entry point the game reads calls in here, which records what it read or, in a
+// replay, gives what was recorded instead.
+void demo_reset();
+bool demo_replaying();
+bool demo_unthrottled();
+void demo_keys(bool snapshot[PLATFORM_KEY_COUNT]);
+bool demo_replay_message(Message* out);
+void demo_record_message(const Message& m);
+uint32_t demo_ticks(uint32_t live);
+int64_t demo_time(int64_t live);
+struct Surface;
+void demo_frame_shown(const Surface* s);
 
 // script.cpp
 void script_reset();
-uint32_t script_ticks();
 int64_t script_time();
 bool script_key(int32_t vk);
 void script_count_present();

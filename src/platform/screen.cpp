@@ -193,6 +193,7 @@ bool screen_present(const Surface* s) {
   if (!screen_is_open || s == nullptr || s->pixels == nullptr || s->width != frame_width ||
       s->height != frame_height)
     return false;
+  demo_frame_shown(s);
   if (platform_mode() == PLATFORM_SCRIPTED) {
     script_count_present();
     return true;

@@ -1,5 +1,6 @@
 // The millisecond tick, the waits, the frame clock, and calendar time. Every wait sleeps to an
-// absolute instant of the monotonic clock, so that it neither spins nor ends early.
+// absolute instant of the monotonic clock, so that it neither spins nor ends early. A demo being
+// recorded or replayed sees every tick and calendar reading the game makes.
 #include <cerrno>
 #include <ctime>
 
@@ -35,12 +36,20 @@ void ticks_reset() {
   frame_tick = 0;
 }
 
-uint32_t platform_ticks() {
+uint32_t ticks_live() {
   if (platform_mode() == PLATFORM_SCRIPTED) return script_ticks();
   return static_cast<uint32_t>(ms_since_epoch(monotonic_ns()));  // the low 32 bits: it wraps
 }
 
+void ticks_set(uint32_t ticks) {
+  if (platform_mode() == PLATFORM_SCRIPTED) return script_set_ticks(ticks);
+  epoch_ns = monotonic_ns() - int64_t(ticks) * NS_PER_MS;
+}
+
+uint32_t platform_ticks() { return demo_ticks(ticks_live()); }
+
 void platform_wait_until(uint32_t target) {
+  if (demo_unthrottled()) return;
   if (platform_mode() == PLATFORM_SCRIPTED) {
     if (static_cast<int32_t>(target - script_ticks()) > 0) script_set_ticks(target);
     return;
@@ -52,16 +61,15 @@ void platform_wait_until(uint32_t target) {
 }
 
 uint32_t platform_frame_start() {
-  if (platform_mode() == PLATFORM_SCRIPTED) {
-    frame_tick = script_ticks();
-  } else {
-    frame_start_ns = monotonic_ns();
-    frame_tick = static_cast<uint32_t>(ms_since_epoch(frame_start_ns));
-  }
+  // A replay at the recorded pace may wait in here for the recorded tick, so the instant the
+  // frame starts is taken after it.
+  frame_tick = demo_ticks(ticks_live());
+  frame_start_ns = monotonic_ns();
   return frame_tick;
 }
 
 void platform_frame_wait(uint32_t ms) {
+  if (demo_unthrottled()) return;
   if (platform_mode() == PLATFORM_SCRIPTED) {
     platform_wait_until(frame_tick + ms);
     return;
@@ -70,6 +78,6 @@ void platform_frame_wait(uint32_t ms) {
 }
 
 int64_t platform_time() {
-  if (platform_mode() == PLATFORM_SCRIPTED) return script_time();
-  return static_cast<int64_t>(std::time(nullptr));
+  if (platform_mode() == PLATFORM_SCRIPTED) return demo_time(script_time());
+  return demo_time(static_cast<int64_t>(std::time(nullptr)));
 }

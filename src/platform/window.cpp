@@ -1,7 +1,6 @@
 // The one window: its creation, the full-screen switch, delivery to its window procedure, and the
 // translation of SDL's events into its messages.
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/internal.h"
 #include "platform/surface.h"
@@ -21,22 +20,6 @@ bool video_started = false;
 bool windowed_start = false;
 DisplayPath display_path = DISPLAY_PATH_SURFACE;
 
-void report_no_display(const char* why) {
-  const char* display = getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    platform_set_error("no display: DISPLAY is not set (%s)", why);
-  else
-    platform_set_error("cannot open the display \"%s\": %s", display, why);
-}
-
-// SDL falls back to drivers that show nothing; only a test asks for those by name.
-bool invisible_driver_not_asked_for() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  bool invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
-  return invisible && (asked == nullptr || strstr(asked, driver) == nullptr);
-}
-
 bool start_video(const char* class_name) {
   // SDL's X11 driver takes the window class from here when it starts.
   setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
@@ -44,20 +27,11 @@ bool start_video(const char* class_name) {
   // name, where it must be asked, is asked while video starts.
   display_path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
   RendererProbe probe = display_path == DISPLAY_PATH_ASK ? display_probe_start() : RendererProbe{-1, -1};
-  bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  video_started = video_start();
   if (display_path == DISPLAY_PATH_ASK) display_path = display_path_for_renderer(display_probe_finish(probe).c_str());
-  if (!started) {
-    report_no_display(SDL_GetError());
-    return false;
-  }
-  if (invisible_driver_not_asked_for()) {
-    report_no_display("no video device but one that shows nothing");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
+  if (!video_started) return false;
   // Otherwise SDL would draw the window's surface through an OpenGL renderer of its own.
   if (display_path == DISPLAY_PATH_SURFACE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  video_started = true;
   return true;
 }
 
@@ -69,7 +43,7 @@ void translate(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk == 0) break;
-      if (vk == VK_F11 && !e.key.repeat) window_set_fullscreen(!the_window.fullscreen);
+      if (vk == VK_F11 && !e.key.repeat) window_toggle_fullscreen();
       queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_message_lparam(e.key.repeat, false));
       break;
     }
@@ -169,6 +143,7 @@ void window_set_fullscreen(bool fullscreen) {
   }
 }
 
+void window_toggle_fullscreen() { window_set_fullscreen(!the_window.fullscreen); }
 DisplayPath window_display_path() { return display_path; }
 
 void window_poll_events() {

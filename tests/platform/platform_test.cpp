@@ -272,6 +272,24 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   fs::current_path(old);
 }
 
+// A display number at which no X server listens, and nothing else on stderr before the game's
+// own line, even with no runtime folder of a desktop login.
+TEST(PlatformNoDisplay, AnXServerThatDoesNotAnswerIsNamed) {
+  int number = 59;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  const std::string display = ":" + std::to_string(number);
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(platform_init(PLATFORM_REAL));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(std::string(platform_error()), "no X server answers at " + display + ", the display that DISPLAY names");
+  platform_shutdown();
+}
+
 // SDL would fall back to a driver that shows nothing; without a display the window must fail.
 TEST(PlatformNoDisplay, WindowCreationFailsAndSaysWhy) {
   unsetenv("DISPLAY");

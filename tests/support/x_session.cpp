@@ -248,3 +248,15 @@ bool x_watch_screen_shows_something(XWatch* watch) {
   XDestroyImage(row);
   return something;
 }
+
+std::vector<std::string> game_leak_check_settings() {
+  return {"LSAN_OPTIONS=suppressions=" MW_LSAN_SUPPRESSIONS ":print_suppressions=0",
+          "LD_PRELOAD=" MW_KEEP_LIBRARIES_LOADED};
+}
+
+void set_game_leak_check() {
+  for (const std::string& setting : game_leak_check_settings()) {
+    const size_t equals = setting.find('=');
+    setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+  }
+}

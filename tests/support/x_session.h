@@ -84,3 +84,10 @@ unsigned long x_watch_mapped_window(XWatch* watch, std::chrono::milliseconds pat
 bool x_watch_send_close(XWatch* watch, unsigned long window);
 // Whether the root window shows anything but black along its middle row.
 bool x_watch_screen_shows_something(XWatch* watch);
+
+// The settings, each NAME=value, under which a test starts the real game of the sanitizer build:
+// the leak check stays on for the game's own code, the leaks of the libraries SDL loads for a
+// real display (tests/lsan.supp) are left out, and no library is unloaded before the check.
+std::vector<std::string> game_leak_check_settings();
+// Puts them in the environment, in a child process about to start the game.
+void set_game_leak_check();
