@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "x_session.h"
@@ -73,6 +74,7 @@ class DemoInXvfb : public ::testing::Test {
         return true;
       }
       meanwhile();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a poll, not a wait for anything
     }
     return false;
   }
@@ -99,11 +101,15 @@ TEST_F(DemoInXvfb, KeysPressedDuringAReplayChangeNothing) {
 
 TEST_F(DemoInXvfb, EscapeStopsAReplay) {
   start_replay(false);  // at the recorded pace, which takes longer than sending a key
-  bool sent = false;
-  // Once: after the replay the keys are the game's, and a flood of them would hold back the
-  // quit request, which comes after the messages.
+  // Again until the replay says it stopped, as a press sent while the window is still being set
+  // up may be lost; then no more, as after the replay the keys are the game's, and a flood of them
+  // would hold back the quit request, which comes after the messages.
+  auto last = Clock::now() - std::chrono::seconds(1);
   ASSERT_TRUE(ended([&] {
-    if (!sent && window_shown()) sent = !run("xdotool mousemove 320 240 key Escape && echo sent").empty();
+    if (Clock::now() - last < std::chrono::milliseconds(300) || !window_shown()) return;
+    if (read_text(dir_ + "/err").find("stopped") != std::string::npos) return;
+    run("xdotool mousemove 320 240 key Escape");
+    last = Clock::now();
   })) << "Escape did not stop the replay";
   EXPECT_EQ(code_, 0);
   EXPECT_EQ(read_text(dir_ + "/err"), "marlo-and-wren: stopped by Escape\n");

@@ -22,6 +22,7 @@
 namespace {
 constexpr int FRAME_BUDGET = 3000;  // frames allowed for each level, and for losing one
 constexpr int PAUSED_FRAMES = 40;
+constexpr int F11_AT = 60;  // the frame of the first two levels won that switches the window
 
 DemoRun* current = nullptr;
 
@@ -74,9 +75,10 @@ bool win_level(int nth, std::string* why) {
       for (int i = 0; i < PAUSED_FRAMES; ++i) pass_holding({VK_RIGHT});  // held while paused
       press('P');
     }
-    if (nth <= 1 && frame == 60) press(VK_F11);
+    if (nth <= 1 && frame == F11_AT) press(VK_F11);
     if (!pass_holding(player_keys())) return false;
-    if (won) return true;
+    if (won && nth <= 1 && frame < F11_AT) *why = "a level was won before its F11";
+    if (won) return why->empty();
     if (lost) {
       *why = std::string(level_running() ? level_running()->name : "a level") + ": caught";
       return false;
