@@ -1,5 +1,8 @@
 #include "screen_player.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +28,8 @@ constexpr double BEAR_LEFT = 26, BEAR_RIGHT = 77, BEAR_TOP = 20, BEAR_BOTTOM = 6
 constexpr double HERO_W = 64, HERO_H = 48;
 // Turns are timed only this far ahead; farther, the next screenshot judges better.
 constexpr double LOOK_AHEAD_MS = 1200;
+constexpr double SHORT_LOOK_MS = 400;
+constexpr double TURN_MARGIN = 15;  // how far inside the column a turn must arrive
 
 std::vector<Image> numbered(const std::string& format, int first, int last) {
   std::vector<Image> frames;
@@ -118,6 +123,34 @@ bool column_near_bear(double x, const Sighting& bear) {
   return bear.seen && x + HERO_W > bear.x + BEAR_LEFT - BEAR_MARGIN && x < bear.x + BEAR_RIGHT + BEAR_MARGIN;
 }
 }  // namespace
+
+ScreenReader::~ScreenReader() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool ScreenReader::open() {
+  display_ = XOpenDisplay(nullptr);
+  return display_ != nullptr;
+}
+
+bool ScreenReader::frame(Image* out, int left, int top, int scale) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return false;
+  XImage* shot = XGetImage(d, DefaultRootWindow(d), left, top, unsigned(W * scale), unsigned(H * scale), AllPlanes,
+                           ZPixmap);
+  if (!shot) return false;
+  out->width = W;
+  out->height = H;
+  out->pixels.resize(size_t(W) * H);
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {  // the middle of each block, as frame_of takes it
+      const unsigned long p = XGetPixel(shot, x * scale + scale / 2, y * scale + scale / 2);
+      out->pixels[size_t(y) * W + x] = pack_565(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+    }
+  }
+  XDestroyImage(shot);
+  return true;
+}
 
 bool Level1Player::load(std::string* error) {
   level1_ = read_bmp("images/l1.bmp");
@@ -244,7 +277,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
           heading = dx > 0 ? RIGHT : LEFT;
         else
           heading = dy > 0 ? DOWN : UP;
-        if (moved >= 3) pace = 0.5 * pace + 0.5 * moved / dt;
+        // Over a longer time the hero may have gone right round: the pace is only judged on short ones.
+        if (moved >= 3 && dt < SHORT_LOOK_MS) pace = 0.5 * pace + 0.5 * moved / dt;
       }
     }
     have_last = true;
@@ -279,9 +313,10 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
     if (across(heading) && within(y, row, 0)) continue;
 
     if (across(heading)) {
-      // When the hero, going on as it goes, is in the middle of the column, turn it up or down.
+      // When the hero, going on as it goes, is in the middle of the column, turn it up or down;
+      // at once if a key now still arrives within the column (a late look on a busy machine).
       const double sign = heading == RIGHT ? 1 : -1;
-      const double way = wrapped(sign * (column.middle() - x), ACROSS);
+      const double way = within(x, column, TURN_MARGIN) ? 0 : wrapped(sign * (column.middle() - x), ACROSS);
       const double ms = way / pace;
       if (ms > LOOK_AHEAD_MS) continue;
       // Up or down, the shorter way to the marker's rows, unless the bear stands in the column.
@@ -294,7 +329,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
         if (turn == UP && bear_above && !bear_below) turn = DOWN;
       }
       std::this_thread::sleep_for(Ms(ms));
-      note(std::string("  turn ") + HEADING_NAME[turn] + " in " + std::to_string(int(ms)) + " ms");
+      note(std::string("  turn ") + HEADING_NAME[turn] + " in " + std::to_string(int(ms)) + " ms, from x " +
+           std::to_string(int(x)));
       press(turn == DOWN ? "Down" : "Up", turn);
       continue;
     }

@@ -11,6 +11,20 @@
 
 #include "x_session.h"
 
+// The screen read straight from the X server, in the test's own process: a screenshot takes a
+// few milliseconds, so the player knows when it showed what it shows, even on a busy machine
+// where starting a screenshot tool takes a second.
+class ScreenReader {
+ public:
+  ~ScreenReader();
+  bool open();  // on the display DISPLAY names
+  // The 640x480 frame at (left, top), each pixel a scale x scale block; false when none came.
+  bool frame(Image* out, int left, int top, int scale);
+
+ private:
+  void* display_ = nullptr;
+};
+
 // Where a figure was seen: its top left corner in frame pixels.
 struct Sighting {
   bool seen = false;
