@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,4 +65,6 @@ class Level1Player {
  private:
   Image level1_, title_, win_, lose_, level2_, level2_under_;
   Signature hero_, bear_, marker_;
+  enum : uint8_t { HERO_COLOUR = 1, BEAR_COLOUR = 2, MARKER_COLOUR = 4 };
+  std::vector<uint8_t> kind_ = std::vector<uint8_t>(65536);  // whose own colour each one is
 };
