@@ -133,14 +133,16 @@ TEST_F(Level1Test, CaughtShowsOnlyTheLosePictureAndFreezes) {
   EXPECT_EQ(game_state, STATE_LEVEL1);
 }
 
-TEST_F(Level1Test, TheBearAndTheMarkersRunThroughTheirPicturesInTheirPlaces) {
-  // The bear's seven pictures and back, two frames each, from its first; the markers' fifteen,
-  // three frames each, both corners alike.
+TEST_F(Level1Test, TheHeroTheBearAndTheMarkersRunThroughTheirPicturesInTheirPlaces) {
+  // Wren's seven right-facing pictures and back and the bear's, two frames each, from their
+  // first; the markers' fifteen, three frames each, both corners alike.
   place(400, 150, 100, 300);
   markers.curr_frame = 0;
   markers.anim_counter = 0;
   for (int n = 1; n <= 30; ++n) {
     frames(1);
+    EXPECT_TRUE(shows_file(numbered("images\\WrenS\\wren_r0%i.bmp", cycle_picture(n / 2)), 400, 150))
+        << "frame " << n;
     const std::string bear = numbered("images\\bear\\bear0%i.bmp", cycle_picture(n / 2));
     EXPECT_TRUE(shows_file(bear, actors[0].x, actors[0].y)) << "frame " << n;
     const std::string marker = numbered("images\\LS\\ls%i.bmp", n / 3 % 15 + 1);

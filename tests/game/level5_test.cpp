@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "game_fixture.h"
 
@@ -14,6 +15,14 @@ constexpr int32_t SWIM_LEFT = 0, SWIM_RIGHT = 1;
 constexpr int32_t ABOVE = PICTURE_LEVEL5_ABOVE, UNDER = PICTURE_LEVEL5_UNDER;
 
 int32_t& hook_state() { return hook.int_vars[0]; }
+
+// The evil fish hold the evil Marlo's right-facing pictures 1 to 7 as frames 0 to 6 and its
+// left-facing ones as frames 7 to 13; the worm on the hook holds the evil worm's seven.
+std::string fish_file(const Sprite& fish) {
+  const int32_t f = fish.curr_frame;
+  return numbered(f < 7 ? "images\\EMarlo\\emarlor0%i.bmp" : "images\\EMarlo\\emarlol0%i.bmp", f % 7 + 1);
+}
+std::string worm_file() { return numbered("images\\worm\\evil0%i.bmp", worm.curr_frame + 1); }
 }  // namespace
 
 class Level5Test : public GameTest {
@@ -433,8 +442,8 @@ TEST_F(Level5Test, UnderWaterTheFishAreShownAndTheWaitingMarkerIsNot) {
   sprite_set_pos(&patroller, 259, 400);
   frames(1);
   EXPECT_TRUE(shows(marlo_sprite));
-  EXPECT_TRUE(shows(hunter));
-  EXPECT_TRUE(shows(patroller));
+  EXPECT_TRUE(shows_file(fish_file(hunter), hunter.x, hunter.y));
+  EXPECT_TRUE(shows_file(fish_file(patroller), patroller.x, patroller.y));
   EXPECT_TRUE(only_backdrop(239, 182, 64, 48));
 
   sprite_set_animation(&hunter, SWIM_LEFT);  // its left-facing pictures too
@@ -442,7 +451,7 @@ TEST_F(Level5Test, UnderWaterTheFishAreShownAndTheWaitingMarkerIsNot) {
   sprite_set_pos(&hunter, 500, 300);         // and swims up, still facing left
   frames(1);
   EXPECT_EQ(hunter.curr_frame, 8);
-  EXPECT_TRUE(shows(hunter));
+  EXPECT_TRUE(shows_file("images\\EMarlo\\emarlol02.bmp", hunter.x, hunter.y));
 
   place(400, 100, ABOVE);
   sprite_set_pos(&hunter, 100, 300);
@@ -460,7 +469,7 @@ TEST_F(Level5Test, TheWormIsShownOnTheHookWhileItFishes) {
   frames(1);
   EXPECT_EQ(hook.y, 153);
   EXPECT_EQ(worm.y, 195) << "hung before the hook moved";
-  EXPECT_TRUE(shows(worm));
+  EXPECT_TRUE(shows_file(worm_file(), worm.x, 195));
   EXPECT_TRUE(shows(markers));
   Sprite hook_top = hook;  // the part above the worm
   hook_top.height = worm.y - hook.y;

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game_fixture.h"
 
 namespace {
@@ -12,6 +14,14 @@ void expect_heroes_at(const Places& p) {
   EXPECT_EQ(wren_sprite.y, p.wren_y);
   EXPECT_EQ(marlo_sprite.x, p.marlo_x);
   EXPECT_EQ(marlo_sprite.y, p.marlo_y);
+}
+
+// The title-size hero's picture for its sprite's frame: 7 right-facing, then 7 left-facing.
+std::string title_hero_file(const Sprite& s) {
+  const bool marlo = &s == &marlo_sprite;
+  const char* right = marlo ? "images\\Marlo\\marlo_r0%i.bmp" : "images\\Wren\\wren_r0%i.bmp";
+  const char* left = marlo ? "images\\Marlo\\marlo_l0%i.bmp" : "images\\Wren\\wren_l0%i.bmp";
+  return numbered(s.curr_frame < 7 ? right : left, s.curr_frame % 7 + 1);
 }
 
 bool quit_requested() {
@@ -32,8 +42,8 @@ TEST_F(TitleTest, ShowsTheHeroesAtThePlayPlacesFacingEachOther) {
   EXPECT_EQ(wren_sprite.width, 160);
   EXPECT_EQ(marlo_sprite.curr_animation, ANIM_FACE_LEFT);
   EXPECT_EQ(wren_sprite.curr_animation, ANIM_FACE_RIGHT);
-  EXPECT_TRUE(shows(wren_sprite));
-  EXPECT_TRUE(shows(marlo_sprite));
+  EXPECT_TRUE(shows_file(title_hero_file(wren_sprite), PLAY.wren_x, PLAY.wren_y));
+  EXPECT_TRUE(shows_file(title_hero_file(marlo_sprite), PLAY.marlo_x, PLAY.marlo_y));
   EXPECT_TRUE(only_backdrop(0, 200, 640, 280));
   // One picture change per two frames, along each hero's own facing cycle.
   int32_t wren_frames[3], marlo_frames[3];

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -61,6 +62,12 @@ double hero_share(const Image& shot, const Image& picture, const std::vector<Ima
 class GameInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
+    prepare();
+    start_game();
+  }
+
+  // The tools, the pictures to compare with, and the X server.
+  void prepare() {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
     }
@@ -73,7 +80,6 @@ class GameInXvfb : public ::testing::Test {
     ASSERT_EQ(level1_.width, 640);
     std::string error;
     ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error)) << error;
-    start_game();
   }
 
   void TearDown() override {
@@ -81,14 +87,16 @@ class GameInXvfb : public ::testing::Test {
     process_stop(&server_, SIGTERM);  // lets Xvfb remove its socket
   }
 
-  void start_game() {
+  // display_path: the value of the variable that forces the display path, null to leave it unset.
+  void start_game(const char* display_path = nullptr) {
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
-      // Under the sanitizers the libraries SDL loads for a real display (D-Bus, the X11 GL
-      // driver) leave allocations that the leak check would turn into exit code 1; the game's
-      // own leaks are checked by the scenario tests.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      set_game_leak_check();
+      if (display_path)
+        setenv("MW_DISPLAY_PATH", display_path, 1);
+      else
+        unsetenv("MW_DISPLAY_PATH");
       execl(MW_GAME_BINARY, MW_GAME_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -105,6 +113,15 @@ class GameInXvfb : public ::testing::Test {
 
   void poll_game() {
     if (game_ > 0 && waitpid(game_, &status_, WNOHANG) == game_) game_ = -1;
+  }
+
+  // Waits up to patience for the game to end; false when it still runs.
+  bool game_ends() {
+    for (auto deadline = Clock::now() + PATIENCE; game_ > 0 && Clock::now() < deadline;) {
+      poll_game();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return game_ == -1;
   }
 
   // Holds the key down until check passes, then lets it go: the game reads keys as held, once a
@@ -315,5 +332,54 @@ TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
   EXPECT_EQ(level1_paused(player), "");
   tap("p");
   EXPECT_EQ(level1_running(player, false), "");
+}
+
+// The game itself is started by each test.
+class GameStartInXvfb : public GameInXvfb {
+ protected:
+  void SetUp() override { prepare(); }
+};
+
+// A close request ends the game with exit code 0 whenever it comes: the moment the window first
+// appears (the window is never made again, which would lose it), while start-up goes on, and
+// once the title shows.
+TEST_F(GameStartInXvfb, ACloseRequestAtAnyMomentEndsTheGameWithCodeZero) {
+  for (int after_ms : {0, 250, 500, 1500}) {
+    XWatch* watch = x_watch_open();
+    ASSERT_NE(watch, nullptr);
+    start_game();
+    const unsigned long window = x_watch_mapped_window(watch, PATIENCE);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
+    EXPECT_TRUE(x_watch_send_close(watch, window));
+    x_watch_close(watch);
+    ASSERT_TRUE(game_ends()) << "a close request " << after_ms << " ms after the window appeared was lost";
+    ASSERT_TRUE(WIFEXITED(status_));
+    EXPECT_EQ(WEXITSTATUS(status_), 0) << "closed " << after_ms << " ms after the window appeared";
+  }
+}
+
+bool maps_opengl(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/libGL") != std::string::npos) return true;
+  return false;
+}
+
+// Unset or not a value, the machine decides: a bare X server's OpenGL is a software rasterizer, so
+// the game draws through the window's own surface and never loads OpenGL. Either path shows the
+// title.
+TEST_F(GameStartInXvfb, TheForcingVariableChoosesTheDisplayPath) {
+  struct Case {
+    const char* value;
+    bool opengl;
+  } cases[] = {{nullptr, false}, {"surface", false}, {"opengl", true}, {"no-such-path", false}};
+  for (const Case& c : cases) {
+    start_game(c.value);
+    EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "") << (c.value ? c.value : "unset");
+    EXPECT_EQ(maps_opengl(game_), c.opengl) << (c.value ? c.value : "unset");
+    process_stop(&game_, SIGKILL);
+  }
 }
 }  // namespace

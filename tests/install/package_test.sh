@@ -6,6 +6,10 @@ set -u
 source_folder=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The tools below (lintian) leave files in the temporary folder: give them one that goes too.
+mkdir "$work/tmp"
+TMPDIR=$work/tmp
+export TMPDIR
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
