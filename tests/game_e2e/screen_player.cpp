@@ -268,6 +268,7 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
   };
 
   while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // leave the machine to the game
     Image frame;
     const auto before = Clock::now();
     if (!look(&frame)) continue;
