@@ -1,8 +1,7 @@
 // One frame's drawing work as a level does it: clear the back buffer, draw the full-screen
-// backdrop, draw ten 64x48 colour-keyed sprites, and flip, which uploads the frame to the window's
-// streaming texture and draws it letterboxed. SDL's dummy video driver stands in for the display,
-// so the upload goes to SDL's software renderer: a real texture update and scaled copy, without
-// waiting for a vertical blank.
+// backdrop, draw ten 64x48 colour-keyed sprites, and flip, which shows the frame letterboxed.
+// SDL's dummy video driver stands in for the display; with no GPU the flip takes the surface
+// path: the frame converted to the window's format and scaled into the window's surface.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,8 +31,9 @@ struct Scene {
 
   explicit Scene(bool windowed) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!platform_init(PLATFORM_REAL) ||
-        !platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr) ||
+    if (!platform_init(PLATFORM_REAL)) return;
+    platform_set_windowed_start(windowed);
+    if (!platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr) ||
         display_init(W, H, 16, windowed ? 1 : 0) != 1 ||
         sprite_create(&backdrop, 0, 0, W, H, 1, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16) != 1 ||
         sprite_create(&hero, 0, 0, SPRITE_W, SPRITE_H, 1, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16) != 1)
@@ -68,8 +68,8 @@ void BM_FrameDrawing(benchmark::State& state) {
   for (auto _ : state) scene.draw();
 }
 
-// Full screen: the software renderer scales the frame to the dummy display's 1024x768. A 640x480
-// window: the frame is uploaded and copied one to one.
+// Full screen: the frame is scaled to the dummy display's 1024x768. A 640x480 window: it is
+// copied one to one.
 void BM_FrameDrawingAndFlip(benchmark::State& state) {
   bool windowed = state.range(0) != 0;
   Scene scene(windowed);

@@ -6,13 +6,13 @@ set -euo pipefail
 # needs; `test` adds the tests' tools (the default).
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libx11-dev timgm6mb-soundfont
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
 package_packages=(file)
 test_packages=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
   lintian desktop-file-utils appstream
 )
 case "${1:-test}" in

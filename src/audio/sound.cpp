@@ -8,6 +8,7 @@
 
 SoundSlot sound_table[SOUND_SLOTS];
 SoundDevice* direct_sound = nullptr;
+uint32_t wave_data_promised = 0, wave_data_found = 0;
 
 namespace {
 
@@ -55,6 +56,8 @@ bool read_wave(RiffFile* riff, WaveFormat* format, std::vector<uint8_t>* data) {
   const uint64_t there = riff_remaining(riff);
   data->resize(size_t(data_chunk.size < there ? data_chunk.size : there));
   data->resize(riff_read(riff, data->data(), data->size()));
+  wave_data_promised = data_chunk.size;
+  wave_data_found = uint32_t(data->size());
   return true;
 }
 
@@ -95,6 +98,7 @@ int32_t sound_shutdown() {
 int32_t sound_load_wav(const char* name, uint32_t /*control_flags*/) {
   const int32_t id = lowest_free_slot();
   if (id < 0) return -1;
+  wave_data_promised = wave_data_found = 0;
   RiffFile riff;
   if (!riff_open(&riff, name)) return -1;
   WaveFormat format{};

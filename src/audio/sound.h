@@ -18,6 +18,9 @@ constexpr int SOUND_SLOTS = 256;
 
 extern SoundSlot sound_table[SOUND_SLOTS];
 extern SoundDevice* direct_sound;
+// The bytes of sound data the last file read by sound_load_wav promised and the bytes it held;
+// they differ only for a file cut short, whose sound is the part that is there.
+extern uint32_t wave_data_promised, wave_data_found;
 
 int32_t sound_init();
 int32_t sound_shutdown();

@@ -1,7 +1,8 @@
 #include "game/assets.h"
 
-#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/music.h"
@@ -35,19 +36,31 @@ bool already_reported(const char* name) {
   return false;
 }
 
-// One line naming the file (as it sits on disk) and why it could not be used.
-void report_unusable(const char* game_name, const char* not_readable_as) {
+// One line naming the file (as it sits on disk) and what is wrong with it, once.
+void report(const char* game_name, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report(const char* game_name, const char* format, ...) {
   if (already_reported(game_name)) return;
   char shown[PATH_SIZE];
-  if (!platform_asset_path(game_name, shown, sizeof shown)) std::snprintf(shown, sizeof shown, "%s", game_name);
-  const char* why = not_readable_as;
-  errno = 0;
-  if (FILE* f = platform_fopen(game_name, "rb")) {
-    std::fclose(f);
-  } else {
-    why = errno ? std::strerror(errno) : "cannot be opened";
+  platform_disk_name(game_name, shown, sizeof shown);
+  std::fprintf(stderr, "marlo-and-wren: %s: ", shown);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
+
+void report_unusable(const char* game_name, const char* not_readable_as) {
+  const char* problem = platform_file_problem(game_name);
+  report(game_name, "%s", problem ? problem : not_readable_as);
+}
+
+// A picture of another size than the one drawn from it would show cropped or in a corner.
+void check_size(const char* game_name, const Bitmap& bitmap, int32_t width, int32_t height) {
+  const int32_t w = bitmap.info_header.width, h = std::abs(bitmap.info_header.height);
+  if (w != width || h != height) {
+    report(game_name, "is %dx%d, the game draws %dx%d", w, h, width, height);
   }
-  std::fprintf(stderr, "marlo-and-wren: %s: %s\n", shown, why);
 }
 }  // namespace
 
@@ -65,17 +78,20 @@ bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int
   return false;
 }
 
-bool game_load_picture(Bitmap* bitmap, const char* file_name) {
-  if (bitmap_load(bitmap, file_name)) return true;
-  report_unusable(file_name, "not a picture the game can read");
-  return false;
+bool game_load_picture(Bitmap* bitmap, const char* file_name, int32_t width, int32_t height) {
+  if (!bitmap_load(bitmap, file_name)) {
+    report_unusable(file_name, "not a picture the game can read");
+    return false;
+  }
+  check_size(file_name, *bitmap, width, height);
+  return true;
 }
 
 void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx, int32_t cy,
                      Bitmap* scratch) {
   Bitmap local{};
   Bitmap* bitmap = scratch ? scratch : &local;
-  if (!game_load_picture(bitmap, file_name)) return;
+  if (!game_load_picture(bitmap, file_name, cx + sprite->width, cy + sprite->height)) return;
   sprite_load_frame(sprite, bitmap, frame, cx, cy, 1);
   bitmap_unload(bitmap);
 }
@@ -91,7 +107,11 @@ void game_load_numbered_frames(Sprite* sprite, const char* pattern, int32_t firs
 
 int32_t game_load_sound(const char* file_name) {
   int32_t id = sound_load_wav(file_name, SOUND_CONTROL_FLAGS);
-  if (id < 0) report_unusable(file_name, "not a sound the game can play");
+  if (id < 0) {
+    report_unusable(file_name, "not a sound the game can play");
+  } else if (wave_data_found < wave_data_promised) {
+    report(file_name, "data cut short: %u of %u bytes", wave_data_found, wave_data_promised);
+  }
   return id;
 }
 

@@ -12,8 +12,9 @@
 bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int32_t height,
                         int32_t frame_count, uint32_t attributes);
 
-// Loads a picture; when it will not load, names the file once on stderr and returns false.
-bool game_load_picture(Bitmap* bitmap, const char* file_name);
+// Loads a picture that the game draws at width x height; when it will not load, names the file
+// once on stderr and returns false. A picture of another size is used as it is, and named once.
+bool game_load_picture(Bitmap* bitmap, const char* file_name, int32_t width, int32_t height);
 // Copies one frame from the picture file, at pixel (cx, cy), loading it into scratch (a local
 // record when null) and releasing it again. A picture that does not load leaves the frame as it was.
 void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx = 0,

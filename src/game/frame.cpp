@@ -29,10 +29,10 @@ int32_t game_frame() {
   return 1;
 }
 
-void clock_start() { frame_start_tick = platform_ticks(); }
+void clock_start() { frame_start_tick = platform_frame_start(); }
 
 // Never returns early and never makes up for a slow frame: a frame that took longer does not wait.
-void clock_wait(uint32_t ms) { platform_wait_until(frame_start_tick + ms); }
+void clock_wait(uint32_t ms) { platform_frame_wait(ms); }
 
 void step_and_wrap(int32_t dir, int32_t* x, int32_t* y) {
   switch (dir) {

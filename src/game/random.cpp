@@ -16,4 +16,6 @@ int32_t game_rand() {
 
 void game_srand(uint32_t seed) { rand_state = seed; }
 
+uint32_t game_rand_state() { return rand_state; }
+
 int64_t game_time() { return platform_time(); }

@@ -35,6 +35,11 @@ void step_and_wrap(int32_t dir, int32_t* x, int32_t* y);
 uint8_t boxes_overlap(int32_t ox, int32_t oy, int32_t px, int32_t py);
 int32_t abs_diff(int32_t a, int32_t b);
 
+// A checksum of everything the rules keep from one frame to the next, so that a replayed game can
+// be compared with the recorded one; and the name of the screen that shows ("level 3, won").
+uint64_t game_state_checksum();
+const char* game_screen_name();
+
 // The handler of a screen: 1 to go on with the frame, 0 to end it at once without showing it.
 using ScreenHandler = int32_t (*)();
 // The handler for a game_state, or null for a state with none (a black frame is shown).

@@ -49,7 +49,7 @@ int32_t rgb_to_555(int32_t red, int32_t green, int32_t blue) {
 
 int32_t display_init(int32_t width, int32_t height, int32_t bpp, int32_t windowed) {
   direct_draw = new DisplayDevice{false};
-  if (!screen_open(width, height, windowed != 0)) return 0;
+  if (!screen_open(width, height)) return 0;
   direct_draw->open = true;
   windowed_mode = windowed;
   screen_bpp = bpp;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/internal.h"
 
 namespace {
 
@@ -26,13 +26,19 @@ constexpr size_t BUFFER_MAX_BYTES = 0x0FFFFFFF;
 constexpr int PLAY_ONCE = 0;
 constexpr int PLAY_FOREVER = -1;
 constexpr char MIDI_HEADER_ID[] = "MThd";
+constexpr char MIDI_TRACK_ID[] = "MTrk";
 constexpr size_t MIDI_HEADER_BYTES = 14;
+constexpr size_t MIDI_CHUNK_HEADER_BYTES = 8;  // the id, then the size
+constexpr size_t MIDI_CHUNK_SIZE_AT = 4;
+constexpr size_t MIDI_TRACK_COUNT_AT = 10;
 constexpr size_t READ_BLOCK_BYTES = 4096;
+constexpr size_t SHOWN_NAME_BYTES = 4096;
 
 }  // namespace
 
 struct SoundDevice {
   bool silent;
+  bool audio_up;  // SDL's audio is up, even when no device opened
   int rate;
   Uint16 format;
   int channels;
@@ -68,12 +74,11 @@ struct SongPlay {
 
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    device->silent = true;
-  } else if (Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT, DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0) {
-    device->silent = true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
+  // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
+  device->silent = !device->audio_up ||
+                   Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT, DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
   if (device->silent) {
     std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
                  SDL_GetError());
@@ -90,8 +95,8 @@ void audio_device_close(SoundDevice* device) {
   if (!device->silent) {
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (device->audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   delete device;
 }
 
@@ -190,10 +195,7 @@ void audio_performance_release(MusicPerformance* performance) {
 std::string audio_choose_soundfont(const char* const* candidates, size_t count) {
   std::string all;
   for (size_t i = 0; i < count; ++i) {
-    if (FILE* file = std::fopen(candidates[i], "rb")) {
-      std::fclose(file);
-      return candidates[i];
-    }
+    if (!files_path_problem(candidates[i])) return candidates[i];
     all += (i ? ";" : "") + std::string(candidates[i]);
   }
   return all;
@@ -231,10 +233,44 @@ bool is_standard_midi_file(const std::vector<uint8_t>& bytes) {
          std::memcmp(bytes.data(), MIDI_HEADER_ID, sizeof MIDI_HEADER_ID - 1) == 0;
 }
 
-int SDLCALL soundfont_readable(const char* path, void*) {
-  FILE* file = std::fopen(path, "rb");
-  if (file) std::fclose(file);
-  return file != nullptr;
+uint32_t big_endian(const uint8_t* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
+  return value;
+}
+
+// Says what is missing when a track the header announces is not all there. The synthesizer is
+// still handed the song: it plays what there is, or says why it cannot.
+void report_cut_tracks(const std::vector<uint8_t>& bytes, const char* shown) {
+  const uint32_t tracks = big_endian(&bytes[MIDI_TRACK_COUNT_AT], 2);
+  uint64_t at = MIDI_CHUNK_HEADER_BYTES + uint64_t(big_endian(&bytes[MIDI_CHUNK_SIZE_AT], 4));
+  uint32_t track = 0;
+  while (track < tracks && at + MIDI_CHUNK_HEADER_BYTES <= bytes.size()) {
+    const uint64_t size = big_endian(&bytes[at + MIDI_CHUNK_SIZE_AT], 4);
+    const uint64_t data = at + MIDI_CHUNK_HEADER_BYTES;
+    const bool is_track = std::memcmp(&bytes[at], MIDI_TRACK_ID, sizeof MIDI_TRACK_ID - 1) == 0;
+    if (is_track) ++track;
+    if (is_track && data + size > bytes.size()) {
+      std::fprintf(stderr, "marlo-and-wren: %s: track %u of %u cut short: %llu of %llu bytes\n",
+                   shown, track, tracks, static_cast<unsigned long long>(bytes.size() - data),
+                   static_cast<unsigned long long>(size));
+      return;
+    }
+    at = data + size;
+  }
+  if (track < tracks) {
+    std::fprintf(stderr, "marlo-and-wren: %s: cut short: %u of %u tracks\n", shown, track, tracks);
+  }
+}
+
+// Counts the soundfonts of the setting that can be read, and says why each other one cannot: a
+// folder handed to the synthesizer only brings a burst of its own errors.
+int SDLCALL soundfont_usable(const char* path, void* refused) {
+  const char* problem = files_path_problem(path);
+  if (!problem) return 1;
+  auto* list = static_cast<std::string*>(refused);
+  *list += (list->empty() ? "" : "; ") + std::string(path) + ": " + problem;
+  return 0;
 }
 
 }  // namespace
@@ -246,11 +282,15 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
     delete song;
     return nullptr;
   }
+  char shown[SHOWN_NAME_BYTES];
+  platform_disk_name(name, shown, sizeof shown);
+  report_cut_tracks(song->bytes, shown);
   if (performance->device->silent) return song;
   // The synthesizer would take the song and play it silently.
-  if (!Mix_EachSoundFont(soundfont_readable, nullptr)) {
-    std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with (%s)\n", name,
-                 Mix_GetSoundFonts());
+  std::string refused;
+  if (!Mix_EachSoundFont(soundfont_usable, &refused)) {
+    std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
+                 refused.empty() ? "none is set" : refused.c_str());
     delete song;
     return nullptr;
   }
@@ -258,7 +298,7 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
   if (!song->music) {
     // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
-    std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n", name,
+    std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n", shown,
                  Mix_GetError());
     delete song;
     return nullptr;

@@ -1,9 +1,12 @@
 // Files by the game's own names, inside the folder of its pictures and sounds.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/internal.h"
 
@@ -36,6 +39,22 @@ bool shared_folder(const char* program_folder, char* out) {
   }
   return snprintf(out, PATH_CAPACITY, "%s/", resolved) < static_cast<int>(PATH_CAPACITY);
 }
+
+// A FIFO with no writer would block the open for ever, and a device may never end: the open does
+// not wait, and only a regular file is kept (on which O_NONBLOCK changes nothing).
+int open_regular(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool known = fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    const int why = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
 }  // namespace
 
 void files_reset() { asset_folder[0] = '\0'; }
@@ -63,7 +82,33 @@ FILE* platform_fopen(const char* game_name, const char* mode) {
     return nullptr;
   }
   if (!platform_asset_path(game_name, path, sizeof path)) return nullptr;
-  return fopen(path, mode);
+  const int fd = open_regular(path);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+const char* files_path_problem(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "a folder, not a file";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO, not a file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  const int fd = open_regular(path);
+  if (fd < 0) return strerror(errno);
+  close(fd);
+  return nullptr;
+}
+
+const char* platform_file_problem(const char* game_name) {
+  char path[PATH_CAPACITY];
+  return platform_asset_path(game_name, path, sizeof path) ? files_path_problem(path) : strerror(errno);
+}
+
+void platform_disk_name(const char* game_name, char* out, size_t capacity) {
+  if (!platform_asset_path(game_name, out, capacity)) std::snprintf(out, capacity, "%s", game_name);
 }
 
 bool platform_choose_asset_folder() {

@@ -1,7 +1,11 @@
-// What the platform's own files share with each other; nothing outside src/platform includes it.
+// What the platform's own files share with each other, and with the tests and benchmarks that look
+// inside the platform; no game code includes it.
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
+
+#include <string>
 
 #include "platform/platform.h"
 
@@ -30,6 +34,27 @@ void keys_hold(int32_t vk);
 void keys_let_go(int32_t vk);
 int32_t key_message_lparam(bool was_down, bool going_up);
 
+// display_path.cpp: how frames reach the window, chosen before it is made.
+enum DisplayPath {
+  DISPLAY_PATH_OPENGL,   // SDL's renderer on OpenGL: where a GPU draws
+  DISPLAY_PATH_SURFACE,  // the window's own surface, no OpenGL: software rasterizers and none
+  DISPLAY_PATH_ASK,      // undecided until the OpenGL renderer has been asked its name
+};
+// Forces a path when set to "opengl" or "surface".
+constexpr const char* DISPLAY_PATH_VARIABLE = "MW_DISPLAY_PATH";
+// The forcing value decides; else, without a GPU device, the surface; else ask the renderer.
+DisplayPath display_path_without_probe(const char* forced, bool gpu_device);
+DisplayPath display_path_for_renderer(const char* renderer);
+bool display_gpu_device_present();
+// Asks the OpenGL renderer's name in a child process, while this one goes on; the finish waits
+// for the answer, empty when there is no OpenGL.
+struct RendererProbe {
+  pid_t pid;
+  int fd;
+};
+RendererProbe display_probe_start();
+std::string display_probe_finish(RendererProbe probe);
+
 // window.cpp
 void window_reset();
 // Real mode: turns the pending SDL events into messages and key state.
@@ -37,6 +62,11 @@ void window_poll_events();
 SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
+void window_toggle_fullscreen();
+DisplayPath window_display_path();
+// window_manager.cpp: whether full screen is asked of the system (false: the window covers the
+// desktop by itself).
+bool window_fullscreen_by_system(SDL_Window* w);
 
 // files.cpp
 void files_reset();
@@ -46,12 +76,35 @@ void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
 
+// video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
+// platform's error, when no display answers, even after one more try.
+bool video_start();
+
+// files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
+// when it can.
+const char* files_path_problem(const char* path);
+
 // ticks.cpp
 void ticks_reset();
+// The clock itself, which platform_ticks() records or a replay stands in for.
+uint32_t ticks_live();
+void ticks_set(uint32_t ticks);
+
+// demo.cpp: each entry point the game reads calls in here, which records what it read or, in a
+// replay, gives what was recorded instead.
+void demo_reset();
+bool demo_replaying();
+bool demo_unthrottled();
+void demo_keys(bool snapshot[PLATFORM_KEY_COUNT]);
+bool demo_replay_message(Message* out);
+void demo_record_message(const Message& m);
+uint32_t demo_ticks(uint32_t live);
+int64_t demo_time(int64_t live);
+struct Surface;
+void demo_frame_shown(const Surface* s);
 
 // script.cpp
 void script_reset();
-uint32_t script_ticks();
 int64_t script_time();
 bool script_key(int32_t vk);
 void script_count_present();

@@ -134,11 +134,12 @@ bool keys_held(int32_t vk) { return valid_vk(vk) && vk_held[vk] > 0; }
 
 void platform_sample_keys() {
   bool scripted = platform_mode() == PLATFORM_SCRIPTED;
-  platform_poll_events();
+  if (!demo_replaying()) platform_poll_events();
   for (int32_t vk = 0; vk < PLATFORM_KEY_COUNT; ++vk) {
     snapshot[vk] = went_down[vk] || keys_held(vk) || (scripted && script_key(vk));
     went_down[vk] = false;
   }
+  demo_keys(snapshot);
 }
 
 bool platform_key_down(int32_t vk) { return valid_vk(vk) && snapshot[vk]; }

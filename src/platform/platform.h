@@ -119,11 +119,44 @@ bool platform_key_down(int32_t vk);
 
 // Milliseconds since start, 32 bits, wrapping.
 uint32_t platform_ticks();
-// Returns once platform_ticks() has reached target (taken as a wrapping difference); sleeps for
-// most of the wait and spins only the last millisecond.
+// Returns once platform_ticks() has reached target (taken as a wrapping difference), asleep.
 void platform_wait_until(uint32_t target);
+// The frame clock. The start remembers this instant exactly and returns it as a tick; the wait
+// sleeps until exactly ms after it, and returns at once when that instant has passed.
+uint32_t platform_frame_start();
+void platform_frame_wait(uint32_t ms);
 // Calendar time in whole seconds.
 int64_t platform_time();
+
+// Demos. A recording writes, frame by frame, what the game reads from this layer: the key
+// snapshot, the messages taken, the tick counts and the calendar seconds. A replay serves those
+// back in place of the keyboard, the clock and the calendar (unthrottled when fast); the real
+// keyboard then does nothing but Escape, which stops it. Both start after platform_init and
+// before the window.
+enum DemoOutcome {
+  DEMO_COMPLETE,     // recorded to the game's end, or replayed to the demo's end
+  DEMO_ENDED_EARLY,  // the demo was cut short: replayed up to its last whole frame
+  DEMO_STOPPED,      // by Escape or the window's close
+  DEMO_FAILED,       // a damaged frame, a game that no longer follows it, a file not written
+};
+struct DemoSummary {
+  bool replay;
+  DemoOutcome outcome;
+  const char* message;      // why it ended, when it is not complete
+  uint32_t frames;          // recorded or replayed
+  uint64_t shown_checksum;  // of every frame shown since the demo began
+};
+// Called once, when the demo ends, before the game reads anything more.
+using DemoEndHandler = void (*)(const DemoSummary& summary);
+// Each false, with platform_error() saying why, when the file cannot be written or is not a demo
+// this game can play.
+bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler on_end);
+bool platform_replay_demo(const char* path, bool fast, DemoEndHandler on_end);
+// The game version named in the replayed demo's header.
+const char* platform_demo_game_version();
+// At the game's end: finishes the recording, or checks that the replay ended where the recorded
+// game did. False when the demo failed, or a fast replay was cut short.
+bool platform_end_demo();
 
 // Chooses the folder of the pictures and sounds: the program's own folder when an images folder
 // sits in it (the build folder, a copied folder), else share/games/marlo-and-wren in the prefix
@@ -136,13 +169,21 @@ bool platform_choose_asset_folder();
 // current folder until one is chosen). The path of one on disk; false, with errno set, when it
 // does not fit in size.
 bool platform_asset_path(const char* game_name, char* out, size_t size);
+// Opens a game file for reading. Only a regular file opens, and the open never waits: a folder,
+// FIFO, device or socket in its place is refused (errno EISDIR for a folder, else ENODEV).
 FILE* platform_fopen(const char* game_name, const char* mode);
+// Why platform_fopen refuses the file, in a few words; null when it opens.
+const char* platform_file_problem(const char* game_name);
+// The file's path on disk, for messages (the game name itself when the path does not fit).
+void platform_disk_name(const char* game_name, char* out, size_t capacity);
 
 // Scripted mode only: what a test controls and observes. A key set down and up again between
 // two samples is a tap, seen in the next snapshot.
 void script_set_key(int32_t vk, bool down);
 void script_release_all_keys();
 void script_set_ticks(uint32_t ticks);
+// The scripted clock as it stands, read without a demo recording the read.
+uint32_t script_ticks();
 void script_set_time(int64_t seconds);
 // After n more successful surface creations, every further one fails (-1: never fail).
 void script_fail_surfaces_after(int n);

@@ -43,6 +43,7 @@ bool platform_init(PlatformMode mode) {
 }
 
 void platform_shutdown() {
+  demo_reset();
   screen_close();
   window_reset();
   queue_reset();

@@ -40,21 +40,24 @@ void queue_push(uint32_t message, uint32_t wparam, int32_t lparam) {
 
 int queue_pending() { return queue_count + (quit_pending ? 1 : 0); }
 
+// In a replay what the game posts comes back to it from the demo, where it was taken.
 void platform_post_message(uint32_t message, uint32_t wparam, int32_t lparam) {
-  queue_push(message, wparam, lparam);
+  if (!demo_replaying()) queue_push(message, wparam, lparam);
 }
 
 void platform_post_quit(int32_t exit_code) {
+  if (demo_replaying()) return;
   quit_pending = true;
   quit_code = exit_code;
 }
 
 // One timer is all the game uses; setting another replaces it.
 void platform_set_timer(uint32_t id, uint32_t period_ms) {
-  timer = Timer{true, id, period_ms, platform_ticks()};
+  timer = Timer{true, id, period_ms, ticks_live()};
 }
 
-bool platform_peek_message(Message* out) {
+namespace {
+bool take_message(Message* out) {
   platform_poll_events();
   if (queue_count > 0) {
     *out = queue[queue_head];
@@ -67,11 +70,19 @@ bool platform_peek_message(Message* out) {
     *out = Message{WM_QUIT, static_cast<uint32_t>(quit_code), 0};
     return true;
   }
-  uint32_t now = platform_ticks();
+  uint32_t now = ticks_live();
   if (timer_due(now)) {
     timer.last_tick = now;
     *out = Message{WM_TIMER, timer.id, 0};
     return true;
   }
   return false;
+}
+}  // namespace
+
+bool platform_peek_message(Message* out) {
+  if (demo_replaying()) return demo_replay_message(out);
+  if (!take_message(out)) return false;
+  demo_record_message(*out);
+  return true;
 }

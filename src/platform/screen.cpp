@@ -1,5 +1,10 @@
-// The screen: the frame is uploaded to a streaming texture and drawn letterboxed, aspect kept, with
-// nearest-neighbour scaling, at the display's refresh. In scripted mode only the presents are counted.
+// The screen: the frame is shown letterboxed, aspect kept, with nearest-neighbour scaling, by one of
+// two paths. Where a GPU draws, it is uploaded to a streaming texture and drawn by SDL's renderer
+// at the display's refresh; elsewhere it is converted to the window's format once and scaled
+// straight into the window's own surface. In scripted mode only the presents are counted.
+#include <cstring>
+#include <vector>
+
 #include "platform/internal.h"
 #include "platform/surface.h"
 
@@ -8,12 +13,31 @@ constexpr int32_t SCREEN_BITS = 16;  // 5.6.5
 
 bool screen_is_open = false;
 int32_t frame_width = 0, frame_height = 0;
+// The OpenGL path.
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 Uint32 texture_format = SDL_PIXELFORMAT_RGB565;
+// The surface path: the frame in the window's format, before scaling.
+SDL_Surface* converted = nullptr;
+std::vector<int> source_column;  // for each column of the letterbox, its frame column
 
-// A GPU takes 5.6.5 as it is. SDL's software renderer scales quickly only between surfaces of one
-// format, so there the frame is converted to the window's format as it is uploaded.
+// The largest rectangle of the frame's aspect that fits the window, centred.
+SDL_Rect letterbox(int window_w, int window_h) {
+  int w = window_w, h = window_h;
+  if (int64_t(window_w) * frame_height > int64_t(window_h) * frame_width)
+    w = int(int64_t(window_h) * frame_width / frame_height);
+  else
+    h = int(int64_t(window_w) * frame_height / frame_width);
+  return SDL_Rect{(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+// Nearest neighbour: each destination pixel takes the frame pixel under its centre.
+int source_of(int destination, int destination_size, int source_size) {
+  return int((2 * int64_t(destination) + 1) * source_size / (2 * int64_t(destination_size)));
+}
+
+// SDL's software renderer scales quickly only between surfaces of one format, so there the frame
+// is converted to the window's format as it is uploaded; a GPU takes 5.6.5 as it is.
 Uint32 format_for(SDL_Renderer* r, SDL_Window* w) {
   SDL_RendererInfo info;
   bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -41,7 +65,6 @@ bool open_renderer(SDL_Window* w) {
     platform_set_error("cannot draw in the window: %s", SDL_GetError());
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer, frame_width, frame_height);
   texture_format = format_for(renderer, w);
   texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING,
                               frame_width, frame_height);
@@ -55,9 +78,79 @@ bool open_renderer(SDL_Window* w) {
   SDL_RenderPresent(renderer);
   return true;
 }
+
+bool present_rendered(const Surface* s) {
+  int w = 0, h = 0;
+  if (!upload(s) || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+  SDL_Rect place = letterbox(w, h);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  SDL_RenderPresent(renderer);
+  return true;
+}
+
+template <typename Pixel>
+void scale_into(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& place) {
+  source_column.resize(size_t(place.w));
+  for (int x = 0; x < place.w; ++x) source_column[size_t(x)] = source_of(x, place.w, from->w);
+  const auto* source = static_cast<const uint8_t*>(from->pixels);
+  auto* destination = static_cast<uint8_t*>(to->pixels) + place.y * to->pitch + place.x * int(sizeof(Pixel));
+  const size_t row_bytes = size_t(place.w) * sizeof(Pixel);
+  int previous = -1;
+  for (int y = 0; y < place.h; ++y, destination += to->pitch) {
+    int sy = source_of(y, place.h, from->h);
+    if (sy == previous) {  // the row above took the same frame row
+      std::memcpy(destination, destination - to->pitch, row_bytes);
+      continue;
+    }
+    const auto* in = reinterpret_cast<const Pixel*>(source + sy * from->pitch);
+    auto* out = reinterpret_cast<Pixel*>(destination);
+    for (int x = 0; x < place.w; ++x) out[x] = in[source_column[size_t(x)]];
+    previous = sy;
+  }
+}
+
+struct Pixel24 {
+  uint8_t bytes[3];
+};
+
+void fill_bars(SDL_Surface* to, const SDL_Rect& place) {
+  const Uint32 black = SDL_MapRGB(to->format, 0, 0, 0);
+  const SDL_Rect bars[] = {
+      {0, 0, to->w, place.y},
+      {0, place.y + place.h, to->w, to->h - place.y - place.h},
+      {0, place.y, place.x, place.h},
+      {place.x + place.w, place.y, to->w - place.x - place.w, place.h},
+  };
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(to, &bar, black);
+}
+
+bool present_surface(const Surface* s) {
+  SDL_Window* w = window_sdl();
+  SDL_Surface* to = SDL_GetWindowSurface(w);  // made anew by SDL after the window's size changes
+  if (to == nullptr) return false;
+  if (converted == nullptr || converted->format->format != to->format->format) {
+    SDL_FreeSurface(converted);
+    converted = SDL_CreateRGBSurfaceWithFormat(0, frame_width, frame_height, 0, to->format->format);
+    if (converted == nullptr) return false;
+  }
+  if (SDL_ConvertPixels(frame_width, frame_height, SDL_PIXELFORMAT_RGB565, s->pixels, s->pitch,
+                        converted->format->format, converted->pixels, converted->pitch) != 0)
+    return false;
+  SDL_Rect place = letterbox(to->w, to->h);
+  fill_bars(to, place);
+  switch (to->format->BytesPerPixel) {
+    case 4: scale_into<uint32_t>(converted, to, place); break;
+    case 3: scale_into<Pixel24>(converted, to, place); break;
+    case 2: scale_into<uint16_t>(converted, to, place); break;
+    default: return false;
+  }
+  return SDL_UpdateWindowSurface(w) == 0;
+}
 }  // namespace
 
-bool screen_open(int32_t width, int32_t height, bool windowed) {
+bool screen_open(int32_t width, int32_t height) {
   screen_close();
   if (width <= 0 || height <= 0) return false;
   frame_width = width;
@@ -68,9 +161,15 @@ bool screen_open(int32_t width, int32_t height, bool windowed) {
       platform_set_error("the screen needs the window");
       return false;
     }
-    window_set_fullscreen(!windowed && !window_windowed_start());
-    if (!open_renderer(w)) {
-      screen_close();
+    if (window_display_path() == DISPLAY_PATH_OPENGL) {
+      if (!open_renderer(w)) {
+        screen_close();
+        return false;
+      }
+    } else if (SDL_GetWindowSurface(w) == nullptr) {
+      // Nothing is shown yet: the first frame follows soon, and a black one before it would cost
+      // as much as a frame.
+      platform_set_error("cannot draw in the window: %s", SDL_GetError());
       return false;
     }
   }
@@ -81,8 +180,10 @@ bool screen_open(int32_t width, int32_t height, bool windowed) {
 void screen_close() {
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(converted);
   texture = nullptr;
   renderer = nullptr;
+  converted = nullptr;
   screen_is_open = false;
 }
 
@@ -92,14 +193,11 @@ bool screen_present(const Surface* s) {
   if (!screen_is_open || s == nullptr || s->pixels == nullptr || s->width != frame_width ||
       s->height != frame_height)
     return false;
+  demo_frame_shown(s);
   if (platform_mode() == PLATFORM_SCRIPTED) {
     script_count_present();
     return true;
   }
   if (window_sdl() == nullptr) return false;
-  if (!upload(s)) return false;
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
-  return true;
+  return renderer ? present_rendered(s) : present_surface(s);
 }

@@ -45,7 +45,7 @@ bool clipper_set_list(Clipper* c, const Rect& bound, const Rect* rects, int32_t 
 bool surface_set_clipper(Surface* s, Clipper* c);
 
 // The screen: 640x480 at 16 bits (5.6.5), shown in the window. In scripted mode it is memory only.
-bool screen_open(int32_t width, int32_t height, bool windowed);
+bool screen_open(int32_t width, int32_t height);
 void screen_close();
 int32_t screen_pixel_bits();  // 16 for 5.6.5, 15 for 5.5.5
 // Shows the frame held in s; false when the window cannot take it now.

@@ -1,7 +1,6 @@
 // The one window: its creation, the full-screen switch, delivery to its window procedure, and the
 // translation of SDL's events into its messages.
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/internal.h"
 #include "platform/surface.h"
@@ -11,6 +10,7 @@ struct Window {
   WindowProc proc;
   int32_t width, height;
   bool fullscreen;
+  bool system_fullscreen;  // full screen is asked of the system, not only made by covering the desktop
 };
 
 namespace {
@@ -18,36 +18,20 @@ Window the_window;
 bool window_open = false;
 bool video_started = false;
 bool windowed_start = false;
-
-void report_no_display(const char* why) {
-  const char* display = getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0')
-    platform_set_error("no display: DISPLAY is not set (%s)", why);
-  else
-    platform_set_error("cannot open the display \"%s\": %s", display, why);
-}
-
-// SDL falls back to drivers that show nothing; only a test asks for those by name.
-bool invisible_driver_not_asked_for() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  bool invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
-  return invisible && (asked == nullptr || strstr(asked, driver) == nullptr);
-}
+DisplayPath display_path = DISPLAY_PATH_SURFACE;
 
 bool start_video(const char* class_name) {
   // SDL's X11 driver takes the window class from here when it starts.
   setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(SDL_GetError());
-    return false;
-  }
-  if (invisible_driver_not_asked_for()) {
-    report_no_display("no video device but one that shows nothing");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  video_started = true;
+  // The path decides the window's kind, so it is known before the window is made; the renderer's
+  // name, where it must be asked, is asked while video starts.
+  display_path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+  RendererProbe probe = display_path == DISPLAY_PATH_ASK ? display_probe_start() : RendererProbe{-1, -1};
+  video_started = video_start();
+  if (display_path == DISPLAY_PATH_ASK) display_path = display_path_for_renderer(display_probe_finish(probe).c_str());
+  if (!video_started) return false;
+  // Otherwise SDL would draw the window's surface through an OpenGL renderer of its own.
+  if (display_path == DISPLAY_PATH_SURFACE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return true;
 }
 
@@ -59,7 +43,7 @@ void translate(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk == 0) break;
-      if (vk == VK_F11 && !e.key.repeat) window_set_fullscreen(!the_window.fullscreen);
+      if (vk == VK_F11 && !e.key.repeat) window_toggle_fullscreen();
       queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_message_lparam(e.key.repeat, false));
       break;
     }
@@ -97,32 +81,36 @@ void window_reset() {
 
 void platform_set_windowed_start(bool windowed) { windowed_start = windowed; }
 
-bool window_windowed_start() { return windowed_start; }
-
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc) {
   if (window_open) {
     platform_set_error("the window is already open");
     return nullptr;
   }
-  the_window = Window{nullptr, proc, width, height, !windowed_start};
+  the_window = Window{nullptr, proc, width, height, !windowed_start, false};
   if (platform_mode() == PLATFORM_REAL) {
     if (!video_started && !start_video(class_name)) return nullptr;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Made once, hidden, in its final kind, place and size, and shown only when it is all set: a
+    // window made again later would lose what was sent to the first (a close request, say).
+    Uint32 flags = SDL_WINDOW_HIDDEN | (display_path == DISPLAY_PATH_OPENGL ? SDL_WINDOW_OPENGL : 0);
     if (windowed_start) {
-      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     } else {
-      // Made at the desktop's size: a hidden window would not take the position before it shows.
       SDL_Rect bounds{0, 0, width, height};
       SDL_GetDisplayBounds(0, &bounds);
-      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS);
+      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_BORDERLESS);
     }
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());
       the_window = Window{};
       return nullptr;
     }
-    if (!windowed_start) SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    the_window.system_fullscreen = window_fullscreen_by_system(the_window.sdl);
+    // While the window is hidden this only marks it for the window manager, without a wait.
+    if (!windowed_start && the_window.system_fullscreen)
+      SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(the_window.sdl);
   }
   window_open = true;
   if (proc) proc(WM_CREATE, 0, 0);
@@ -146,7 +134,7 @@ void window_set_fullscreen(bool fullscreen) {
       SDL_SetWindowPosition(w, bounds.x, bounds.y);
       SDL_SetWindowSize(w, bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (the_window.system_fullscreen) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowBordered(w, SDL_TRUE);
@@ -154,6 +142,9 @@ void window_set_fullscreen(bool fullscreen) {
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 }
+
+void window_toggle_fullscreen() { window_set_fullscreen(!the_window.fullscreen); }
+DisplayPath window_display_path() { return display_path; }
 
 void window_poll_events() {
   if (window_sdl() == nullptr) return;

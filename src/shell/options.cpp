@@ -20,6 +20,12 @@ struct OptionRow {
 constexpr OptionRow OPTION_TABLE[] = {
     {"--window", nullptr, "start in a 640x480 window instead of full screen",
      [](Options* o, const char*) { o->windowed = true; }},
+    {"--record", "FILE", "play, and record the game into FILE as it goes",
+     [](Options* o, const char* v) { o->record = v; }},
+    {"--replay", "FILE", "play back the game recorded in FILE (Escape stops it)",
+     [](Options* o, const char* v) { o->replay = v; }},
+    {"--replay-fast", nullptr, "with --replay: as fast as it goes, and end with the demo",
+     [](Options* o, const char*) { o->replay_fast = true; }},
     {"--help", nullptr, "show this help and exit", [](Options* o, const char*) { o->help = true; }},
     {"--version", nullptr, "show the version and exit", [](Options* o, const char*) { o->version = true; }},
 };
@@ -60,6 +66,14 @@ bool options_parse(int argc, char** argv, Options* out, char* error, size_t erro
       return false;
     }
     row->apply(out, value);
+  }
+  if (out->record && out->replay) {
+    snprintf(error, error_size, "'--record' and '--replay' cannot be used together");
+    return false;
+  }
+  if (out->replay_fast && !out->replay) {
+    snprintf(error, error_size, "'--replay-fast' needs '--replay FILE'");
+    return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@ constexpr const char* WINDOW_CLASS = "MANDW_CLASS";
 constexpr const char* WINDOW_TITLE = "Marlo and Wren";
 constexpr int WINDOW_W = 640, WINDOW_H = 480;
 constexpr int EXIT_NO_WINDOW = 1;
+constexpr int EXIT_DEMO_FAILED = 1;
 }  // namespace
 
 bool pump_pass(int32_t* exit_code) {
@@ -35,6 +36,11 @@ int shell_main(int argc, char** argv) {
     fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
     return EXIT_NO_WINDOW;
   }
+  if (!shell_start_demo(options)) {
+    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    platform_shutdown();
+    return EXIT_DEMO_FAILED;
+  }
   // Without its files the game still runs, only without the pictures and sounds.
   if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
   platform_set_windowed_start(options.windowed);
@@ -50,6 +56,7 @@ int shell_main(int argc, char** argv) {
   int32_t exit_code = 0;
   while (pump_pass(&exit_code)) {
   }
+  if (!platform_end_demo()) exit_code = EXIT_DEMO_FAILED;
   game_shutdown();
   platform_shutdown();
   return exit_code;

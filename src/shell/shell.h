@@ -1,6 +1,7 @@
 // The application shell: the entry point, the window procedure, the pump, start-up and shutdown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The whole program: window, start-up, the pump until the quit request, shutdown. Returns the
@@ -11,6 +12,17 @@ int shell_main(int argc, char** argv);
 // false, with the quit request's code in *exit_code, when the pass took the quit request (and so
 // ran no frame).
 bool pump_pass(int32_t* exit_code);
+
+struct Options;
+// Starts the recording or the replay the options ask for (none: true). False, with
+// platform_error() saying why, when the demo cannot be written or is not one the game can play.
+bool shell_start_demo(const Options& options);
+// What a recording and its replay both end with, after "recorded" or "replayed": the frames, the
+// final screen, the game state's checksum and that of every frame shown. The same line when the
+// replay is exact.
+constexpr size_t DEMO_LINE_SIZE = 160;
+struct DemoSummary;
+void shell_demo_line(const DemoSummary& summary, char* line, size_t size);
 
 int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam);
 

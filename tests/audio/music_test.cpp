@@ -129,6 +129,54 @@ TEST_F(MusicTest, FilesThatAreNoSongLeaveTheSlotEmpty) {
   EXPECT_EQ(music_load_midi(song.c_str()), 0);
 }
 
+// A song whose tracks are not all there is named with what is missing, and handed on to the
+// synthesizer, which plays what there is.
+TEST_F(MusicTest, ACutSongIsNamedWithWhatIsMissing) {
+  start();
+  const Bytes whole = one_note_song(LONG_SONG_QUARTERS);
+  constexpr size_t TRACK_DATA_AT = 14 + 8;  // after the header chunk and the track's own header
+  const size_t track_bytes = whole.size() - TRACK_DATA_AT;
+  Bytes two_announced = whole;
+  two_announced[11] = 2;
+  const struct {
+    std::string file;
+    std::string said;
+  } cases[] = {
+      {write("cut.mid", Bytes(whole.begin(), whole.end() - 3)),
+       "cut.mid: track 1 of 1 cut short: " + std::to_string(track_bytes - 3) + " of " +
+           std::to_string(track_bytes) + " bytes"},
+      {write("one-of-two.mid", two_announced), "one-of-two.mid: cut short: 1 of 2 tracks"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    music_load_midi(c.file.c_str());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("marlo-and-wren: " + c.file.substr(0, c.file.rfind('/') + 1) + c.said),
+              std::string::npos)
+        << said;
+    music_delete_all();
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(music_load_midi(song.c_str()), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a whole song is not named";
+}
+
+// A soundfont setting that names a folder gets a line of the game's own, naming the song as it is
+// on disk, and the synthesizer is never handed the folder.
+TEST_F(MusicTest, ASoundfontThatIsAFolderIsNamedAndNotHandedOn) {
+  std::filesystem::create_directory(path("fonts"));
+  setenv("SDL_SOUNDFONTS", path("fonts").c_str(), 1);
+  start();
+  std::string game_name = song;
+  for (char& c : game_name) c = c == '/' ? '\\' : c;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(music_load_midi(game_name.c_str()), -1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "marlo-and-wren: no soundfont to play " + song + " with: " + path("fonts") +
+                      ": a folder, not a file\n");
+  EXPECT_EQ(music_table[0].state, EMPTY);
+}
+
 TEST_F(MusicTest, SdlSoundfontsChoosesTheSoundfont) {
   setenv("SDL_SOUNDFONTS", path("no-such.sf2").c_str(), 1);
   start();

@@ -9,11 +9,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/internal.h"
 #include "platform/surface.h"
 #include "x_session.h"
 
@@ -70,12 +71,12 @@ const int probe_points[][2] = {{0, 0},     {639, 0},   {0, 479},   {639, 479}, {
                                {638, 1},   {1, 478},   {638, 478}, {320, 0},  {320, 479},
                                {0, 240},   {639, 240}, {320, 240}};
 
-// Empty when the screenshot shows the frame at p; else what is wrong.
-std::string check_frame(const Screenshot& shot, Placement p) {
+// Empty when the screenshot shows the frame of these colours at p; else what is wrong.
+std::string check_frame(const Screenshot& shot, Placement p, Rgb (*colour_of)(int x, int y) = frame_colour) {
   for (const auto& point : probe_points) {
     int fx = point[0], fy = point[1];
     int sx = int(p.x0 + (fx + 0.5) * p.scale), sy = int(p.y0 + (fy + 0.5) * p.scale);
-    Rgb want = frame_colour(fx, fy), got = pixel(shot, sx, sy);
+    Rgb want = colour_of(fx, fy), got = pixel(shot, sx, sy);
     if (!near(got, want))
       return "frame pixel (" + std::to_string(fx) + ", " + std::to_string(fy) + ") at screen (" +
              std::to_string(sx) + ", " + std::to_string(sy) + ") is " + std::to_string(got.r) + "," +
@@ -113,11 +114,19 @@ Geometry window_geometry() {
 
 struct Screen {
   int width, height;
+  const char* path;      // the display path forced
   const char* renderer;  // SDL's choice when empty
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
-  *os << s.width << "x" << s.height << (s.renderer[0] ? " " : "") << s.renderer;
+  *os << s.width << "x" << s.height << " " << s.path << (s.renderer[0] ? " " : "") << s.renderer;
+}
+
+void use_renderer(const char* renderer) {
+  if (renderer[0] != '\0')
+    setenv("SDL_RENDER_DRIVER", renderer, 1);
+  else
+    unsetenv("SDL_RENDER_DRIVER");
 }
 
 class BareXServer : public ::testing::TestWithParam<Screen> {
@@ -128,10 +137,8 @@ class BareXServer : public ::testing::TestWithParam<Screen> {
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing (imagemagick, x11-utils, xdotool)";
     std::string error;
     ASSERT_TRUE(xvfb_start(GetParam().width, GetParam().height, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
-    if (GetParam().renderer[0] != '\0')
-      setenv("SDL_RENDER_DRIVER", GetParam().renderer, 1);
-    else
-      unsetenv("SDL_RENDER_DRIVER");
+    setenv(DISPLAY_PATH_VARIABLE, GetParam().path, 1);
+    use_renderer(GetParam().renderer);
   }
   void TearDown() override {
     platform_shutdown();
@@ -167,18 +174,22 @@ class BareXServer : public ::testing::TestWithParam<Screen> {
   std::vector<Message> taken;
 };
 
-TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
-  const int w = GetParam().width, h = GetParam().height;
+void paint_quadrant_ring(std::vector<uint16_t>* pixels) {
   for (int y = 0; y < FRAME_H; ++y)
     for (int x = 0; x < FRAME_W; ++x) {
       Rgb c = frame_colour(x, y);
-      pixels[size_t(y) * FRAME_W + x] = pack_565(c.r, c.g, c.b);
+      (*pixels)[size_t(y) * FRAME_W + x] = pack_565(c.r, c.g, c.b);
     }
+}
+
+TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
+  const int w = GetParam().width, h = GetParam().height;
+  paint_quadrant_ring(&pixels);
 
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
   ASSERT_NE(platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr), nullptr)
       << platform_error();
-  ASSERT_TRUE(screen_open(FRAME_W, FRAME_H, false)) << platform_error();
+  ASSERT_TRUE(screen_open(FRAME_W, FRAME_H)) << platform_error();
 
   Placement full = letterbox(w, h);
   EXPECT_EQ(show_until([&](const Screenshot& s) {
@@ -212,13 +223,90 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
             "");
 }
 
-// Bars above and below (a squarer screen), then bars left and right (a wider one); and SDL's
-// software renderer, which takes the frame converted to the window's format.
+// Bars above and below (a squarer screen), then bars left and right (a wider one), on both paths;
+// and SDL's software renderer, which takes the frame converted to the window's format.
 INSTANTIATE_TEST_SUITE_P(Screens, BareXServer,
-                         ::testing::Values(Screen{1280, 1024, ""}, Screen{1600, 900, ""},
-                                           Screen{1600, 900, "software"}),
+                         ::testing::Values(Screen{1280, 1024, "surface", ""}, Screen{1600, 900, "surface", ""},
+                                           Screen{1280, 1024, "opengl", ""}, Screen{1600, 900, "opengl", ""},
+                                           Screen{1600, 900, "opengl", "software"}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                  (info.param.renderer[0] ? std::string("_") + info.param.renderer : "");
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+                                  info.param.path + (info.param.renderer[0] ? std::string("_") + info.param.renderer : "");
                          });
+
+// A frame whose every pixel differs from its neighbours, so that a pixel sampled one off shows.
+Rgb fine_colour(int x, int y) {
+  auto expand = [](int v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); };  // as 5.6.5 shows
+  return Rgb{expand(x % 32, 5), expand(y % 64, 6), expand((x / 32 + y / 64 * 5) % 32, 5)};
+}
+
+void paint_fine_pattern(std::vector<uint16_t>* pixels) {
+  for (int y = 0; y < FRAME_H; ++y)
+    for (int x = 0; x < FRAME_W; ++x) {
+      Rgb c = fine_colour(x, y);
+      (*pixels)[size_t(y) * FRAME_W + x] = pack_565(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b));
+    }
+}
+
+// The screen as the display path shows the frame, once it shows it placed right.
+std::string screen_on_path(const char* path, int w, int h, const Surface& frame, Screenshot* shot) {
+  setenv(DISPLAY_PATH_VARIABLE, path, 1);
+  if (!platform_init(PLATFORM_REAL)) return platform_error();
+  std::string wrong;
+  if (platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr) == nullptr || !screen_open(FRAME_W, FRAME_H))
+    wrong = platform_error();
+  if (wrong.empty() && window_display_path() != (strcmp(path, "opengl") == 0 ? DISPLAY_PATH_OPENGL : DISPLAY_PATH_SURFACE))
+    wrong = std::string("the path is not ") + path;
+  if (wrong.empty())
+    wrong = screenshot_wait(PATIENCE, [&] { screen_present(&frame); }, [&](const Screenshot& s) {
+      *shot = s;
+      if (s.width != w || s.height != h) return std::string("screenshot of the wrong size");
+      return check_frame(s, letterbox(w, h), fine_colour);
+    });
+  platform_shutdown();
+  return wrong;
+}
+
+// The surface path and the OpenGL path show the same pixels, every one of them, at an exact
+// double and at a scale with bars.
+TEST(BothDisplayPaths, ShowTheSamePixels) {
+  ASSERT_TRUE(program_on_path("Xvfb")) << "Xvfb is missing: install the xvfb package";
+  use_renderer("");
+  std::vector<uint16_t> pixels(FRAME_W * FRAME_H);
+  paint_fine_pattern(&pixels);
+  const Surface frame{FRAME_W, FRAME_H, FRAME_W * 2, pixels.data(), false, 0, nullptr, false};
+  for (auto [w, h] : {std::pair{1280, 960}, std::pair{1600, 900}}) {
+    pid_t server = -1;
+    std::string error;
+    ASSERT_TRUE(xvfb_start(w, h, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
+    Screenshot surface, opengl;
+    EXPECT_EQ(screen_on_path("surface", w, h, frame, &surface), "") << w << "x" << h;
+    EXPECT_EQ(screen_on_path("opengl", w, h, frame, &opengl), "") << w << "x" << h;
+    process_stop(&server, SIGTERM);
+    ASSERT_EQ(surface.rgb.size(), opengl.rgb.size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < surface.rgb.size(); i += 3)
+      if (std::memcmp(&surface.rgb[i], &opengl.rgb[i], 3) != 0 && differ++ == 0) first = i / 3;
+    EXPECT_EQ(differ, 0u) << w << "x" << h << ": first at screen (" << first % size_t(w) << ", "
+                          << first / size_t(w) << ")";
+  }
+}
+
+// A bare X server's OpenGL is a software rasterizer; the probe says so from a child process, and
+// this process never loads OpenGL.
+TEST(BareXServerOpenGL, IsASoftwareRasterizerByTheProbe) {
+  ASSERT_TRUE(program_on_path("Xvfb")) << "Xvfb is missing: install the xvfb package";
+  pid_t server = -1;
+  std::string error;
+  ASSERT_TRUE(xvfb_start(640, 480, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
+  ASSERT_TRUE(platform_init(PLATFORM_REAL));
+  const std::string renderer = display_probe_finish(display_probe_start());
+  platform_shutdown();
+  process_stop(&server, SIGTERM);
+  EXPECT_NE(renderer, "") << "no OpenGL renderer answered (is Mesa's libgl1-mesa-dri installed?)";
+  EXPECT_EQ(display_path_for_renderer(renderer.c_str()), DISPLAY_PATH_SURFACE) << renderer;
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) EXPECT_EQ(line.find("/libGL"), std::string::npos) << line;
+}
 }  // namespace

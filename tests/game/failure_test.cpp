@@ -1,12 +1,10 @@
 // What the game does when sprites cannot be created or files cannot be used: it goes on with what
 // it has, never drawing a frame without a surface nor animating a sequence that is not there.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "game_fixture.h"
+#include "asset_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,18 +17,6 @@ bool empty(const Sprite& s) {
     if (a) return false;
   }
   return true;
-}
-
-int count_lines_naming(const std::string& text, const std::string& name) {
-  int n = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (text.substr(start, end - start).find(name) != std::string::npos) ++n;
-    start = end + 1;
-  }
-  return n;
 }
 }  // namespace
 
@@ -98,46 +84,14 @@ TEST(StartupFailureTest, TheTitleShowsWhatStartUpCouldCreate) {
   platform_shutdown();
 }
 
-// A folder with the generated assets but for the files a test takes out or spoils.
-class MissingFileTest : public GameTest {
+class MissingFileTest : public AssetFolderTest {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("mw-assets-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    for (const char* top : {"images", "SOUNDS"}) {
-      for (const auto& e : fs::recursive_directory_iterator(home_ / top)) {
-        fs::path to = dir_ / fs::relative(e.path(), home_);
-        if (e.is_directory()) {
-          fs::create_directories(to);
-        } else {
-          fs::create_directories(to.parent_path());
-          fs::create_symlink(e.path(), to);
-        }
-      }
-    }
-    fs::remove(dir_ / "images/l1.bmp");
-    fs::remove(dir_ / "SOUNDS/beatL1.wav");
-    fs::remove(dir_ / "images/Marlo/marlo_r01.bmp");
-    std::ofstream(dir_ / "images/Marlo/marlo_r01.bmp") << "not a picture";
-    fs::current_path(dir_);
-    ::testing::internal::CaptureStderr();
-    GameTest::SetUp();
+  void spoil(const fs::path& dir) override {
+    fs::remove(dir / "images/l1.bmp");
+    fs::remove(dir / "SOUNDS/beatL1.wav");
+    fs::remove(dir / "images/Marlo/marlo_r01.bmp");
+    std::ofstream(dir / "images/Marlo/marlo_r01.bmp") << "not a picture";
   }
-  void TearDown() override {
-    GameTest::TearDown();
-    if (!stderr_taken_) ::testing::internal::GetCapturedStderr();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  std::string take_stderr() {
-    stderr_taken_ = true;
-    return ::testing::internal::GetCapturedStderr();
-  }
-
- private:
-  fs::path home_, dir_;
-  bool stderr_taken_ = false;
 };
 
 TEST_F(MissingFileTest, EachUnusableFileIsNamedOnceAndTheGameStillPlays) {

@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "screen_player.h"
 #include "x_session.h"
 
 namespace {
@@ -60,6 +62,12 @@ double hero_share(const Image& shot, const Image& picture, const std::vector<Ima
 class GameInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
+    prepare();
+    start_game();
+  }
+
+  // The tools, the pictures to compare with, and the X server.
+  void prepare() {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
     }
@@ -72,7 +80,6 @@ class GameInXvfb : public ::testing::Test {
     ASSERT_EQ(level1_.width, 640);
     std::string error;
     ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error)) << error;
-    start_game();
   }
 
   void TearDown() override {
@@ -80,14 +87,16 @@ class GameInXvfb : public ::testing::Test {
     process_stop(&server_, SIGTERM);  // lets Xvfb remove its socket
   }
 
-  void start_game() {
+  // display_path: the value of the variable that forces the display path, null to leave it unset.
+  void start_game(const char* display_path = nullptr) {
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
-      // Under the sanitizers the libraries SDL loads for a real display (D-Bus, the X11 GL
-      // driver) leave allocations that the leak check would turn into exit code 1; the game's
-      // own leaks are checked by the scenario tests.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      set_game_leak_check();
+      if (display_path)
+        setenv("MW_DISPLAY_PATH", display_path, 1);
+      else
+        unsetenv("MW_DISPLAY_PATH");
       execl(MW_GAME_BINARY, MW_GAME_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -104,6 +113,15 @@ class GameInXvfb : public ::testing::Test {
 
   void poll_game() {
     if (game_ > 0 && waitpid(game_, &status_, WNOHANG) == game_) game_ = -1;
+  }
+
+  // Waits up to patience for the game to end; false when it still runs.
+  bool game_ends() {
+    for (auto deadline = Clock::now() + PATIENCE; game_ > 0 && Clock::now() < deadline;) {
+      poll_game();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return game_ == -1;
   }
 
   // Holds the key down until check passes, then lets it go: the game reads keys as held, once a
@@ -145,6 +163,57 @@ class GameInXvfb : public ::testing::Test {
     return "";
   }
 
+  // A screenshot of the frame, full screen or in the window F11 gives (640x480, centred).
+  bool look(Image* frame, bool windowed = false) {
+    poll_game();
+    Screenshot shot;
+    if (game_ < 0 || !screenshot_take(&shot) || shot.width != SCREEN_W || shot.height != SCREEN_H) return false;
+    *frame = windowed ? frame_of(shot, (SCREEN_W - 640) / 2, (SCREEN_H - 480) / 2, 1) : frame_of(shot, 0, 0, SCALE);
+    return frame->width == 640;
+  }
+
+  // A plain tap, as xdotool gives it: about 12 ms between the key's press and its release.
+  static void tap(const char* key) { run(std::string("xdotool key ") + key); }
+
+  // Whether Level 1 goes on, the screen changing from one screenshot to the next (or the bear
+  // has caught the hero), or stands still, the same over half a second at least: whatever moves
+  // in Level 1, the bear and the marker's turning never rest.
+  std::string level1_running(const Level1Player& player, bool windowed) {
+    Image last;
+    for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
+      Image frame;
+      if (!look(&frame, windowed)) continue;
+      const std::string shown = player.picture(frame);
+      if (shown == "lose") return "";
+      if (shown != "level 1") continue;
+      if (!last.pixels.empty() && frame.pixels != last.pixels) return "";
+      last = frame;
+    }
+    return "Level 1 stands still";
+  }
+
+  std::string level1_paused(const Level1Player& player) {
+    Image first;
+    Clock::time_point since;
+    for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
+      Image frame;
+      if (!look(&frame) || player.picture(frame) != "level 1") continue;
+      if (frame.pixels != first.pixels) {
+        first = frame;
+        since = Clock::now();
+      } else if (Clock::now() - since > std::chrono::milliseconds(500)) {
+        return "";
+      }
+    }
+    return "Level 1 never stands still";
+  }
+
+  std::string shows(const Level1Player& player, const char* picture) {
+    return wait_for([&](const Image& s) {
+      return player.picture(s) == picture ? std::string() : std::string("the screen does not show ") + picture;
+    });
+  }
+
   pid_t server_ = -1, game_ = -1;
   int status_ = 0;
   Image menu_, level1_;
@@ -178,5 +247,136 @@ TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZero) {
   ASSERT_EQ(game_, -1) << "the game still runs after Enter on quit";
   ASSERT_TRUE(WIFEXITED(status_));
   EXPECT_EQ(WEXITSTATUS(status_), 0);
+}
+
+// A plain tap is shorter than a frame; it still counts, once, every time.
+TEST_F(GameInXvfb, APlainTapOfDownOrUpMovesTheHighlightEveryTime) {
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  for (int i = 1; i <= 10; ++i) {
+    tap("Down");
+    ASSERT_EQ(wait_for([&](const Image& s) { return title_at_quit_places(s); }), "") << "tap " << i;
+    tap("Up");
+    ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "") << "tap " << i;
+  }
+}
+
+// A player who watches the screen wins Level 1 with taps of the arrow keys; a key on the win
+// picture leads to Level 2. A game the bear wins is given up for another.
+TEST_F(GameInXvfb, Level1IsWonByRealKeysAndAKeyThenShowsLevel2) {
+  Level1Player player;
+  std::string error;
+  ASSERT_TRUE(player.load(&error)) << error;
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  std::string result, log;
+  for (int game = 1; game <= 4; ++game) {
+    tap("Return");
+    ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
+    result = player.play(std::chrono::seconds(90), [&](Image* frame) { return look(frame); }, tap, &log);
+    if (result.empty()) break;
+    log += "game " + std::to_string(game) + ": " + result + "\n";
+    tap("F2");  // from the lose picture or from play: back to the title
+    ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  }
+  ASSERT_EQ(result, "") << log;
+  const Image win = read_bmp("images/you_win.bmp");
+  EXPECT_EQ(wait_for([&](const Image& s) {
+              return backdrop_share(s, win, 0, 0, 640, 480) >= BACKDROP_MATCH ? "" : "the win picture is not shown";
+            }),
+            "")
+      << log;
+  tap("space");
+  EXPECT_EQ(shows(player, "level 2"), "") << log;
+}
+
+// Under a bare X server SDL reports no loss of focus when F11 switches to the window and back:
+// play goes on in both.
+TEST_F(GameInXvfb, F11InPlayLeavesItRunning) {
+  Level1Player player;
+  std::string error;
+  ASSERT_TRUE(player.load(&error)) << error;
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  tap("Return");
+  ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
+  tap("Right");
+  EXPECT_EQ(level1_running(player, false), "");
+  tap("F11");
+  EXPECT_EQ(level1_running(player, true), "");
+  tap("F11");
+  EXPECT_EQ(level1_running(player, false), "");
+}
+
+// Another window takes the keyboard (here the root window, there being no window manager): the
+// game pauses, stays paused when the focus comes back, and P resumes it.
+TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
+  Level1Player player;
+  std::string error;
+  ASSERT_TRUE(player.load(&error)) << error;
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  tap("Return");
+  ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
+  tap("Down");
+  ASSERT_EQ(level1_running(player, false), "");
+  const std::string game_window = run("xdotool getwindowfocus");
+  const std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
+  ASSERT_FALSE(root.empty());
+  run("xdotool windowfocus " + root);
+  EXPECT_EQ(level1_paused(player), "");
+  run("xdotool windowfocus " + game_window);
+  EXPECT_EQ(level1_paused(player), "");
+  tap("p");
+  EXPECT_EQ(level1_running(player, false), "");
+}
+
+// The game itself is started by each test.
+class GameStartInXvfb : public GameInXvfb {
+ protected:
+  void SetUp() override { prepare(); }
+};
+
+// A close request ends the game with exit code 0 whenever it comes: the moment the window first
+// appears (the window is never made again, which would lose it), while start-up goes on, and
+// once the title shows.
+TEST_F(GameStartInXvfb, ACloseRequestAtAnyMomentEndsTheGameWithCodeZero) {
+  for (int after_ms : {0, 250, 500, 1500}) {
+    XWatch* watch = x_watch_open();
+    ASSERT_NE(watch, nullptr);
+    start_game();
+    const unsigned long window = x_watch_mapped_window(watch, PATIENCE);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
+    EXPECT_TRUE(x_watch_send_close(watch, window));
+    x_watch_close(watch);
+    ASSERT_TRUE(game_ends()) << "a close request " << after_ms << " ms after the window appeared was lost";
+    ASSERT_TRUE(WIFEXITED(status_));
+    EXPECT_EQ(WEXITSTATUS(status_), 0) << "closed " << after_ms << " ms after the window appeared";
+  }
+}
+
+bool maps_opengl(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/libGL") != std::string::npos) return true;
+  return false;
+}
+
+// Unset or not a value, the machine decides: a bare X server's OpenGL is a software rasterizer, so
+// the game draws through the window's own surface and never loads OpenGL. Either path shows the
+// title.
+TEST_F(GameStartInXvfb, TheForcingVariableChoosesTheDisplayPath) {
+  struct Case {
+    const char* value;
+    bool opengl;
+  } cases[] = {{nullptr, false}, {"surface", false}, {"opengl", true}, {"no-such-path", false}};
+  for (const Case& c : cases) {
+    start_game(c.value);
+    EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "") << (c.value ? c.value : "unset");
+    EXPECT_EQ(maps_opengl(game_), c.opengl) << (c.value ? c.value : "unset");
+    process_stop(&game_, SIGKILL);
+  }
 }
 }  // namespace

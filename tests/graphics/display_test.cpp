@@ -188,7 +188,7 @@ TEST(Display, FullScreenFlipGivesUpAfterABoundedTime) {
   EXPECT_GE(platform_ticks(), 1100u);
   EXPECT_LE(platform_ticks(), 1110u);
 
-  ASSERT_TRUE(screen_open(640, 480, false));
+  ASSERT_TRUE(screen_open(640, 480));
   EXPECT_EQ(display_flip(), 1) << "the next frame is shown again";
   EXPECT_EQ(script_present_count(), 2);
 }

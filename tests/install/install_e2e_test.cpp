@@ -71,8 +71,7 @@ class InstalledGame : public ::testing::Test {
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
-      // The leak check would turn what SDL's display libraries keep into exit code 1.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      set_game_leak_check();
       int err = open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (chdir(elsewhere_.c_str()) != 0 || err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
       std::vector<const char*> argv{game_path_.c_str()};
@@ -197,11 +196,13 @@ TEST_F(InstalledGame, AProgramUsesTheFilesBesideItFirstAndElseNamesTheFoldersItL
                                      "/../share/games/marlo-and-wren/; the game's files are looked for in " +
                                      alone.string() + "/\n"},
   };
+  std::string leak_check;
+  for (const std::string& setting : game_leak_check_settings()) leak_check += "'" + setting + "' ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     const fs::path err = root_ / "err.txt";
     const std::string code = run("cd '" + elsewhere_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                 "XDG_RUNTIME_DIR='" + root_.string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                                 "XDG_RUNTIME_DIR='" + root_.string() + "' " + leak_check + "'" +
                                  c.program.string() + "' 2>'" + err.string() + "'; echo $?");
     EXPECT_EQ(code, "1\n");
     std::string said = read_text(err);

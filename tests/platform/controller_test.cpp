@@ -2,6 +2,7 @@
 // left stick go down and up as virtual keys, with the key messages a keyboard sends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -198,4 +199,35 @@ TEST_F(PlatformController, RemovalAndReleaseLetGoOfTheHeldKeys) {
   platform_input_release_device(device_);
   device_ = nullptr;
   EXPECT_EQ(script_open_controllers(), 0);
+}
+
+// In real mode the controller's events come with the window's. SDL passes them on only while
+// the game's window has the focus, as the keyboard's; the dummy driver's window never has it.
+TEST(PlatformControllerReal, TheWindowsEventsCarryTheControllersToo) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  ASSERT_TRUE(platform_init(PLATFORM_REAL));
+  ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, nullptr), nullptr)
+      << platform_error();
+  InputSystem* system = platform_input_open();
+  ASSERT_NE(system, nullptr);
+  const int pad = script_attach_controller();
+  ASSERT_NE(pad, 0);
+  uint8_t guid[DEVICE_GUID_SIZE] = {};
+  platform_input_enum_controllers(system, remember_first, guid);
+  InputDevice* device = platform_input_create_device(system, INPUT_CONTROLLER, guid);
+  ASSERT_NE(device, nullptr);
+  drain();
+  script_controller_button(pad, PAD_A, true);
+  script_controller_button(pad, PAD_A, false);
+  platform_sample_keys();
+  EXPECT_TRUE(platform_key_down(VK_RETURN));
+  std::vector<Message> got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_KEYDOWN);
+  EXPECT_EQ(got[0].wparam, uint32_t(VK_RETURN));
+  platform_input_release_device(device);
+  platform_input_close(system);
+  platform_shutdown();
 }

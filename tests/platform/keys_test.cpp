@@ -204,7 +204,7 @@ TEST_F(PlatformWindow, F11SwitchesFullScreenAndStillReachesTheGame) {
 TEST_F(PlatformWindow, CloseRequestEndsInDestroyAndTheQuitRequest) {
   std::vector<uint16_t> pixels(W * H, 0xF800);
   Surface frame{W, H, W * 2, pixels.data(), false, 0, nullptr, false};
-  ASSERT_TRUE(screen_open(W, H, false)) << platform_error();
+  ASSERT_TRUE(screen_open(W, H)) << platform_error();
   EXPECT_TRUE(screen_present(&frame));
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -174,7 +174,7 @@ TEST_F(PlatformScripted, SurfaceCreationFailsAfterTheScriptedCount) {
 TEST_F(PlatformScripted, ScreenCountsPresentsOfFramesOfItsSize) {
   Frame frame(W, H), small(W, H - 1);
   EXPECT_FALSE(screen_present(&frame.surface));  // not open yet
-  ASSERT_TRUE(screen_open(W, H, false));
+  ASSERT_TRUE(screen_open(W, H));
   EXPECT_EQ(screen_pixel_bits(), 16);
   EXPECT_TRUE(screen_present(&frame.surface));
   EXPECT_TRUE(screen_present(&frame.surface));
@@ -185,17 +185,41 @@ TEST_F(PlatformScripted, ScreenCountsPresentsOfFramesOfItsSize) {
   EXPECT_FALSE(screen_present(&frame.surface));
 }
 
-// The real clock, with a bound the machine's speed cannot break: the wait never ends early, and it
-// sleeps, so it costs far less processor time than it lasts.
-TEST(PlatformClock, WaitNeverReturnsEarlyAndSleeps) {
+namespace {
+int64_t monotonic_ns(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+}  // namespace
+
+// The real clock, with bounds the machine's speed cannot break: no frame's wait ends before the
+// frame's start plus its length, by the monotonic clock or by the tick, wherever in a millisecond
+// the frame starts; and the waits sleep, costing almost no processor time.
+TEST(PlatformClock, FrameWaitsNeverEndEarlyAndSleep) {
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  constexpr uint32_t WAIT_MS = 200;
-  uint32_t start = platform_ticks();
-  std::clock_t cpu_start = std::clock();
-  platform_wait_until(start + WAIT_MS);
-  double cpu_ms = 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  EXPECT_GE(platform_ticks() - start, WAIT_MS);
-  EXPECT_LT(cpu_ms, WAIT_MS / 2.0);
+  constexpr uint32_t FRAME_MS = 30;
+  constexpr int FRAMES = 24;
+  int64_t waited_ns = 0, cpu_ns = 0;
+  for (int i = 0; i < FRAMES; ++i) {
+    const int64_t before = monotonic_ns(CLOCK_MONOTONIC);
+    const uint32_t tick = platform_frame_start();
+    // Some work of a length that moves the next start through the millisecond.
+    const timespec work{0, long(i) * 370000};
+    nanosleep(&work, nullptr);
+    const int64_t cpu_before = monotonic_ns(CLOCK_PROCESS_CPUTIME_ID), wait_start = monotonic_ns(CLOCK_MONOTONIC);
+    platform_frame_wait(FRAME_MS);
+    const int64_t after = monotonic_ns(CLOCK_MONOTONIC);
+    cpu_ns += monotonic_ns(CLOCK_PROCESS_CPUTIME_ID) - cpu_before;
+    waited_ns += after - wait_start;
+    EXPECT_GE(after - before, int64_t(FRAME_MS) * 1000000) << "frame " << i;
+    EXPECT_GE(platform_ticks() - tick, FRAME_MS) << "frame " << i;
+  }
+  EXPECT_LE(cpu_ns, waited_ns / 20) << "the waits took " << cpu_ns << " ns of processor time in " << waited_ns << " ns";
+
+  const uint32_t start = platform_ticks();
+  platform_wait_until(start + 50);
+  EXPECT_GE(platform_ticks() - start, 50u);
   int64_t now = std::time(nullptr);
   EXPECT_LE(platform_time() - now, 1);
   EXPECT_GE(platform_time(), now);
@@ -246,6 +270,24 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
   EXPECT_EQ(std::string(path.c_str()), "images/menu.bmp");
   fs::current_path(old);
+}
+
+// A display number at which no X server listens, and nothing else on stderr before the game's
+// own line, even with no runtime folder of a desktop login.
+TEST(PlatformNoDisplay, AnXServerThatDoesNotAnswerIsNamed) {
+  int number = 59;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  const std::string display = ":" + std::to_string(number);
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(platform_init(PLATFORM_REAL));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(std::string(platform_error()), "no X server answers at " + display + ", the display that DISPLAY names");
+  platform_shutdown();
 }
 
 // SDL would fall back to a driver that shows nothing; without a display the window must fail.

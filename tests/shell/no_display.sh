@@ -1,11 +1,19 @@
 #!/bin/sh
-# Runs the game with no display at all: it must say why in one line on stderr and fail.
-# A login session has a runtime folder; without one the Wayland library adds its own complaint.
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" "$1" 2>&1 >/dev/null)
-rc=$?
-printf 'exit code %s, stderr:\n%s\n' "$rc" "$err"
-[ "$rc" -ne 0 ] || { echo "expected a failure exit code"; exit 1; }
-[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || { echo "expected one line on stderr"; exit 1; }
-printf '%s\n' "$err" | grep -q 'no display: DISPLAY is not set' || { echo "expected the reason"; exit 1; }
+# Runs the game with no display at all, and with one that no X server answers, on a machine with
+# no desktop login (no runtime folder): each time it must say why in one line on stderr and fail.
+# $1 is the game, $2 the leak checker's suppressions for the libraries SDL loads.
+export LSAN_OPTIONS="suppressions=$2:print_suppressions=0"
+check() {
+  expected=$1
+  shift
+  err=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" 2>&1 >/dev/null)
+  rc=$?
+  printf 'exit code %s, stderr:\n%s\n' "$rc" "$err"
+  [ "$rc" -eq 1 ] || { echo "expected exit code 1"; exit 1; }
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || { echo "expected one line on stderr"; exit 1; }
+  printf '%s\n' "$err" | grep -q "$expected" || { echo "expected the reason"; exit 1; }
+}
+check 'no display: DISPLAY is not set' env -u DISPLAY "$1"
+number=59
+while [ -e /tmp/.X11-unix/X$number ]; do number=$((number + 1)); done
+check "no X server answers at :$number" env DISPLAY=:$number "$1"

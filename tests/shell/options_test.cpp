@@ -14,20 +14,22 @@ struct Outcome {
   int code;
   std::string out, err;
   Options options;
+  std::vector<std::string> args;  // what the options' values point into
 };
 
 // Runs the command line on streams in memory.
 Outcome handle(std::vector<std::string> args) {
-  args.insert(args.begin(), "marlo-and-wren");
+  Outcome o;
+  o.args = std::move(args);
+  o.args.insert(o.args.begin(), "marlo-and-wren");
   std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : o.args) argv.push_back(a.data());
   argv.push_back(nullptr);
   char *out_text = nullptr, *err_text = nullptr;
   size_t out_size = 0, err_size = 0;
   FILE* out = open_memstream(&out_text, &out_size);
   FILE* err = open_memstream(&err_text, &err_size);
-  Outcome o;
-  o.code = options_handle(static_cast<int>(args.size()), argv.data(), &o.options, out, err);
+  o.code = options_handle(static_cast<int>(o.args.size()), argv.data(), &o.options, out, err);
   fclose(out);
   fclose(err);
   o.out = out_text;
@@ -76,6 +78,10 @@ const Case CASES[] = {
     {{"level2"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unexpected argument 'level2'", false},
     {{"--help", "--bogus"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
     {{""}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unexpected argument ''", false},
+    {{"--replay"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: option '--replay' needs a value (FILE)", false},
+    {{"--replay-fast"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: '--replay-fast' needs '--replay FILE'", false},
+    {{"--record", "a", "--replay", "b"}, EXIT_USAGE, USAGE_ON_ERR,
+     "marlo-and-wren: '--record' and '--replay' cannot be used together", false},
 };
 
 TEST(CommandLine, EachArgumentListGivesItsOutputsAndExitCode) {
@@ -108,10 +114,23 @@ TEST(CommandLine, EachArgumentListGivesItsOutputsAndExitCode) {
   }
 }
 
+TEST(CommandLine, TheDemoOptionsReachTheRecord) {
+  Outcome o = handle({"--replay=game.demo", "--replay-fast", "--window"});
+  EXPECT_EQ(o.code, OPTIONS_RUN_GAME) << o.err;
+  EXPECT_STREQ(o.options.replay, "game.demo");
+  EXPECT_TRUE(o.options.replay_fast);
+  EXPECT_EQ(o.options.record, nullptr);
+  o = handle({"--record", "mine.demo"});
+  EXPECT_EQ(o.code, OPTIONS_RUN_GAME) << o.err;
+  EXPECT_STREQ(o.options.record, "mine.demo");
+  EXPECT_EQ(o.options.replay, nullptr);
+  EXPECT_FALSE(o.options.replay_fast);
+}
+
 TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
   const std::string text = usage();
   EXPECT_EQ(text.rfind("Usage: marlo-and-wren [OPTION]...\n", 0), 0u) << text;
-  for (const char* name : {"--window", "--help", "--version"}) {
+  for (const char* name : {"--window", "--record FILE", "--replay FILE", "--replay-fast", "--help", "--version"}) {
     EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n" << text;
   }
 }

@@ -279,7 +279,7 @@ Keys player_keys() {
 }
 
 bool pass_holding(const Keys& keys) {
-  script_set_time(FIRST_SECOND + platform_ticks() / 1000);
+  script_set_time(FIRST_SECOND + script_ticks() / 1000);
   script_release_all_keys();
   for (int32_t vk : keys) script_set_key(vk, true);
   int32_t exit_code = 0;

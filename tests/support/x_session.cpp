@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <signal.h>
@@ -177,4 +178,85 @@ double backdrop_share(const Image& shot, const Image& picture, int left, int top
     for (int x = left; x < left + w; ++x) same += shot.at(x, y) == picture.at(x, y);
   }
   return double(same) / (w * h);
+}
+
+struct XWatch {
+  Display* display;
+};
+
+namespace {
+// Xlib's own handler ends the process on any error, such as a window that is gone already.
+bool x_request_failed = false;
+int note_x_error(Display*, XErrorEvent*) {
+  x_request_failed = true;
+  return 0;
+}
+}  // namespace
+
+XWatch* x_watch_open() {
+  XSetErrorHandler(note_x_error);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  return new XWatch{display};
+}
+
+void x_watch_close(XWatch* watch) {
+  if (!watch) return;
+  XCloseDisplay(watch->display);
+  delete watch;
+}
+
+unsigned long x_watch_mapped_window(XWatch* watch, std::chrono::milliseconds patience) {
+  const int fd = ConnectionNumber(watch->display);
+  for (auto deadline = std::chrono::steady_clock::now() + patience;;) {
+    while (XPending(watch->display)) {
+      XEvent e;
+      XNextEvent(watch->display, &e);
+      if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(watch->display)) return e.xmap.window;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return 0;
+    pollfd pfd{fd, POLLIN, 0};
+    poll(&pfd, 1, int(left.count()));
+  }
+}
+
+bool x_watch_send_close(XWatch* watch, unsigned long window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(watch->display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(watch->display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  x_request_failed = false;
+  bool sent = XSendEvent(watch->display, window, False, NoEventMask, &e) != 0;
+  XSync(watch->display, False);
+  return sent && !x_request_failed;
+}
+
+bool x_watch_screen_shows_something(XWatch* watch) {
+  Display* d = watch->display;
+  const int screen = DefaultScreen(d);
+  const int w = DisplayWidth(d, screen), h = DisplayHeight(d, screen);
+  XImage* row = XGetImage(d, DefaultRootWindow(d), 0, h / 2, unsigned(w), 1, AllPlanes, ZPixmap);
+  if (!row) return false;
+  bool something = false;
+  for (int x = 0; x < w && !something; ++x) something = (XGetPixel(row, x, 0) & 0xFFFFFF) != 0;
+  XDestroyImage(row);
+  return something;
+}
+
+std::vector<std::string> game_leak_check_settings() {
+  return {"LSAN_OPTIONS=suppressions=" MW_LSAN_SUPPRESSIONS ":print_suppressions=0",
+          "LD_PRELOAD=" MW_KEEP_LIBRARIES_LOADED};
+}
+
+void set_game_leak_check() {
+  for (const std::string& setting : game_leak_check_settings()) {
+    const size_t equals = setting.find('=');
+    setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+  }
 }

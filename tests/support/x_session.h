@@ -70,3 +70,24 @@ Image frame_of(const Screenshot& shot, int left, int top, int scale);
 
 // Share of the rectangle's pixels that are the same in both pictures.
 double backdrop_share(const Image& shot, const Image& picture, int left, int top, int w, int h);
+
+// A connection of the caller's own to the X server of DISPLAY, through Xlib, for what the X tools
+// are too slow for: seeing a window the moment it is mapped, and the screen many times a second.
+struct XWatch;
+// Null when no server answers. It watches the root window for windows being mapped.
+XWatch* x_watch_open();
+void x_watch_close(XWatch* watch);
+// Waits up to patience for a top-level window to be mapped; its id, or 0 when none was.
+unsigned long x_watch_mapped_window(XWatch* watch, std::chrono::milliseconds patience);
+// Sends the window manager's close request (WM_DELETE_WINDOW) to the window; false when it is
+// gone.
+bool x_watch_send_close(XWatch* watch, unsigned long window);
+// Whether the root window shows anything but black along its middle row.
+bool x_watch_screen_shows_something(XWatch* watch);
+
+// The settings, each NAME=value, under which a test starts the real game of the sanitizer build:
+// the leak check stays on for the game's own code, the leaks of the libraries SDL loads for a
+// real display (tests/lsan.supp) are left out, and no library is unloaded before the check.
+std::vector<std::string> game_leak_check_settings();
+// Puts them in the environment, in a child process about to start the game.
+void set_game_leak_check();

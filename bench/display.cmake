@@ -1,0 +1,12 @@
+# The game against a bare SDL program on two bare X servers: processor, memory, start-up, pacing.
+if(NOT TARGET mw_x_session)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/support EXCLUDE_FROM_ALL)
+endif()
+add_executable(bare_present EXCLUDE_FROM_ALL bare_present.cpp)
+target_link_libraries(bare_present PRIVATE PkgConfig::SDL2)
+add_library(present_trace MODULE EXCLUDE_FROM_ALL present_trace.cpp)
+target_link_libraries(present_trace PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+add_executable(display_benchmark EXCLUDE_FROM_ALL display_benchmark.cpp)
+target_link_libraries(display_benchmark PRIVATE mw_platform mw_x_session)
+add_dependencies(display_benchmark bare_present present_trace marlo-and-wren)
+add_dependencies(benchmarks display_benchmark)

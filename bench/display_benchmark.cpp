@@ -1,0 +1,286 @@
+// The game against the bare SDL program (bare_present), each on a bare X server of its own at the
+// same time, both on the display path the game chooses on this machine. For each: processor time,
+// peak resident memory, exec to the first frame on screen, and the intervals between presents
+// (recorded by the preloaded present trace).
+//
+//   display_benchmark GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path P]
+//
+// --path gives the bare program's path instead of the game's choice (for a game that has none).
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/internal.h"
+#include "present_trace.h"
+#include "x_session.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto PATIENCE = std::chrono::seconds(30);
+constexpr auto STEADY_AFTER = std::chrono::seconds(1);  // start-up is left out of the steady figures
+
+struct Program {
+  const char* name = "";
+  std::string display;
+  std::string trace;
+  std::vector<std::string> argv;
+  pid_t pid = -1;
+  XWatch* watch = nullptr;
+  int64_t exec_ns = 0, first_frame_ns = 0;
+  double steady_cpu_s = 0;  // from STEADY_AFTER past both first frames to the close
+  double cpu_s = 0;         // the whole run, as the system accounts it
+  long peak_rss_kb = 0;
+  int status = 0;
+  std::vector<double> intervals_ms;
+  int64_t renderer_presents = 0, surface_presents = 0;
+  int64_t mark_ns[MARK_KINDS] = {};  // the first of each kind
+};
+
+int64_t now_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// User and system time of a running process, from /proc, in seconds.
+double cpu_seconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t end = stat.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::vector<std::string> fields;
+  for (size_t at = end + 2; at < stat.size();) {
+    size_t next = stat.find(' ', at);
+    if (next == std::string::npos) next = stat.size();
+    fields.push_back(stat.substr(at, next - at));
+    at = next + 1;
+  }
+  // Fields 14 and 15 of the line; the list starts at field 3.
+  if (fields.size() < 13) return 0;
+  return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(sysconf(_SC_CLK_TCK));
+}
+
+void start(Program* p, const char* preload) {
+  p->exec_ns = now_ns();
+  p->pid = fork();
+  if (p->pid == 0) {
+    setenv("DISPLAY", p->display.c_str(), 1);
+    setenv("LD_PRELOAD", preload, 1);
+    setenv("MW_PRESENT_TRACE", p->trace.c_str(), 1);
+    std::vector<char*> args;
+    for (std::string& a : p->argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+}
+
+void read_trace(Program* p) {
+  std::ifstream in(p->trace, std::ios::binary);
+  std::vector<PresentRecord> records;
+  PresentRecord r;
+  while (in.read(reinterpret_cast<char*>(&r), sizeof r)) {
+    if (r.kind >= MARK_LOADED && r.kind < MARK_KINDS) {
+      if (!p->mark_ns[r.kind]) p->mark_ns[r.kind] = r.ns;
+    } else {
+      records.push_back(r);
+    }
+  }
+  // From the present that put the first frame on screen on.
+  size_t first = 0;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i].ns <= p->first_frame_ns) first = i;
+  for (size_t i = first; i < records.size(); ++i) {
+    (records[i].kind == PRESENT_RENDERER ? p->renderer_presents : p->surface_presents)++;
+    if (i > first) p->intervals_ms.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
+  }
+}
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(q / 100.0 * double(v.size())))];
+}
+
+double median(std::vector<double> v) { return percentile(std::move(v), 50); }
+
+// One run of both. Returns an empty string, or what went wrong.
+std::string run_once(Program* game, Program* bare, const char* preload, int seconds) {
+  for (Program* p : {game, bare}) {
+    setenv("DISPLAY", p->display.c_str(), 1);
+    p->watch = x_watch_open();
+    if (!p->watch) return std::string("no X server at ") + p->display;
+  }
+  start(game, preload);
+  start(bare, preload);
+  for (auto deadline = Clock::now() + PATIENCE; !game->first_frame_ns || !bare->first_frame_ns;) {
+    if (Clock::now() > deadline) return "no first frame within 30 s";
+    for (Program* p : {game, bare})
+      if (!p->first_frame_ns && x_watch_screen_shows_something(p->watch)) p->first_frame_ns = now_ns();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::this_thread::sleep_for(STEADY_AFTER);
+  const double game_cpu = cpu_seconds(game->pid), bare_cpu = cpu_seconds(bare->pid);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  game->steady_cpu_s = cpu_seconds(game->pid) - game_cpu;
+  bare->steady_cpu_s = cpu_seconds(bare->pid) - bare_cpu;
+  std::string wrong;
+  for (Program* p : {game, bare}) {
+    unsigned long window = 0;  // the last one mapped: a program may have made its window again
+    while (unsigned long next = x_watch_mapped_window(p->watch, std::chrono::milliseconds(0))) window = next;
+    if (!window || !x_watch_send_close(p->watch, window)) wrong = std::string(p->name) + ": no window to close";
+  }
+  for (Program* p : {game, bare}) {
+    rusage usage{};
+    for (auto deadline = Clock::now() + PATIENCE; wait4(p->pid, &p->status, WNOHANG, &usage) == 0;) {
+      if (Clock::now() > deadline) kill(p->pid, SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    p->cpu_s = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    p->peak_rss_kb = usage.ru_maxrss;
+    x_watch_close(p->watch);
+    read_trace(p);
+    if (!WIFEXITED(p->status) || WEXITSTATUS(p->status) != 0) wrong = std::string(p->name) + " did not end with code 0";
+  }
+  return wrong;
+}
+
+const char* path_name(DisplayPath path) { return path == DISPLAY_PATH_OPENGL ? "opengl" : "surface"; }
+
+// The path the game takes here, asked as the game asks it, on the game's X server.
+DisplayPath game_path(const std::string& display) {
+  setenv("DISPLAY", display.c_str(), 1);
+  DisplayPath path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+  if (path == DISPLAY_PATH_ASK) {
+    platform_init(PLATFORM_REAL);
+    path = display_path_for_renderer(display_probe_finish(display_probe_start()).c_str());
+    platform_shutdown();
+  }
+  return path;
+}
+
+void print_row(const char* what, const std::vector<double>& game, const std::vector<double>& bare, const char* unit,
+               bool difference) {
+  std::vector<double> ratio;
+  for (size_t i = 0; i < game.size(); ++i) ratio.push_back(difference ? game[i] - bare[i] : game[i] / bare[i]);
+  auto range = [](const std::vector<double>& v) {
+    auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    char text[64];
+    snprintf(text, sizeof text, "%.3g (%.3g-%.3g)", median(v), *lo, *hi);
+    return std::string(text);
+  };
+  printf("%-34s %-24s %-24s %s%s %s\n", what, range(game).c_str(), range(bare).c_str(), difference ? "+" : "x",
+         range(ratio).c_str(), unit);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path opengl|surface]\n",
+            argv[0]);
+    return 2;
+  }
+  int seconds = 20, runs = 3, width = 1280, height = 960;
+  const char* forced_path = nullptr;
+  for (int i = 4; i + 1 < argc; i += 2) {
+    if (strcmp(argv[i], "--seconds") == 0) seconds = atoi(argv[i + 1]);
+    if (strcmp(argv[i], "--runs") == 0) runs = atoi(argv[i + 1]);
+    if (strcmp(argv[i], "--size") == 0) sscanf(argv[i + 1], "%dx%d", &width, &height);
+    if (strcmp(argv[i], "--path") == 0) forced_path = argv[i + 1];
+  }
+  pid_t servers[2] = {-1, -1};
+  std::string displays[2], error;
+  for (int s = 0; s < 2; ++s) {
+    if (!xvfb_start(width, height, XVFB_BLACK_ROOT, PATIENCE, &servers[s], &error)) {
+      fprintf(stderr, "display_benchmark: %s\n", error.c_str());
+      return 1;
+    }
+    displays[s] = getenv("DISPLAY");
+  }
+  const char* path = forced_path ? forced_path : path_name(game_path(displays[0]));
+  printf("The game against a bare SDL program, each on a bare X server of its own at %dx%d, at once;\n"
+         "%d runs of %d s after the first frame; the bare program on the %s path.\n"
+         "Medians, (min-max) over the runs; the last column is game/bare (x) or game - bare (+).\n\n",
+         width, height, runs, seconds, path);
+  printf("%-34s %-24s %-24s %s\n", "", "game", "bare", "game against bare");
+  std::vector<double> cpu[2], steady[2], rss[2], first[2], p1[2], p50[2], p99[2], worst[2];
+  std::vector<double> marks[2][MARK_KINDS];
+  int failed = 0;
+  for (int r = 0; r < runs; ++r) {
+    const std::string traces = std::filesystem::temp_directory_path() / ("mw-bench-" + std::to_string(getpid()));
+    Program game, bare;
+    game.name = "the game";
+    game.display = displays[0];
+    game.trace = traces + "-game";
+    game.argv = {argv[1]};
+    bare.name = "the bare program";
+    bare.display = displays[1];
+    bare.trace = traces + "-bare";
+    bare.argv = {argv[2], path};
+    std::string wrong = run_once(&game, &bare, argv[3], seconds);
+    if (game.renderer_presents > 0 && game.surface_presents == 0 && strcmp(path, "opengl") != 0)
+      wrong = "the game presented through the renderer, the bare program through the surface";
+    if (game.surface_presents > 0 && game.renderer_presents == 0 && strcmp(path, "surface") != 0)
+      wrong = "the game presented through the surface, the bare program through the renderer";
+    for (Program* p : {&game, &bare}) unlink(p->trace.c_str());
+    if (!wrong.empty()) {
+      fprintf(stderr, "display_benchmark: run %d: %s\n", r + 1, wrong.c_str());
+      ++failed;
+      continue;
+    }
+    int i = 0;
+    for (Program* p : {&game, &bare}) {
+      cpu[i].push_back(p->cpu_s);
+      steady[i].push_back(100.0 * p->steady_cpu_s / seconds);
+      rss[i].push_back(double(p->peak_rss_kb) / 1024.0);
+      first[i].push_back(double(p->first_frame_ns - p->exec_ns) / 1e6);
+      for (int k = MARK_LOADED; k < MARK_KINDS; ++k)
+        if (p->mark_ns[k]) marks[i][k].push_back(double(p->mark_ns[k] - p->exec_ns) / 1e6);
+      p1[i].push_back(percentile(p->intervals_ms, 1));
+      p50[i].push_back(percentile(p->intervals_ms, 50));
+      p99[i].push_back(percentile(p->intervals_ms, 99));
+      worst[i].push_back(percentile(p->intervals_ms, 100));
+      ++i;
+    }
+  }
+  for (pid_t& s : servers) process_stop(&s, SIGTERM);
+  if (cpu[0].empty()) return 1;
+  print_row("processor, whole run (s)", cpu[0], cpu[1], "", false);
+  print_row("processor, steady (% of a core)", steady[0], steady[1], "", false);
+  print_row("peak resident memory (MB)", rss[0], rss[1], "MB", true);
+  print_row("exec to first frame (ms)", first[0], first[1], "", false);
+  print_row("present interval p1 (ms)", p1[0], p1[1], "", false);
+  print_row("present interval p50 (ms)", p50[0], p50[1], "", false);
+  print_row("present interval p99 (ms)", p99[0], p99[1], "", false);
+  print_row("present interval max (ms)", worst[0], worst[1], "", false);
+  printf("\nWhere the start-up goes: ms from exec, medians (- where the program does not do it)\n");
+  const char* steps[MARK_KINDS] = {};
+  steps[MARK_LOADED] = "loaded";
+  steps[MARK_VIDEO_UP] = "video up";
+  steps[MARK_WINDOW_SHOWN] = "window shown";
+  steps[MARK_AUDIO_TRIED] = "sound device tried";
+  for (int i = 0; i < 2; ++i) {
+    printf("  %-6s", i == 0 ? "game" : "bare");
+    for (int k = MARK_LOADED; k < MARK_KINDS; ++k) {
+      if (marks[i][k].empty())
+        printf("  %s -", steps[k]);
+      else
+        printf("  %s %.0f", steps[k], median(marks[i][k]));
+    }
+    printf("  first frame on screen %.0f\n", median(first[i]));
+  }
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,38 @@
+// Demos from the command line: a recording or a replay started, and the line that ends one.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "game/state.h"
+#include "platform/platform.h"
+#include "shell/options.h"
+#include "shell/shell.h"
+
+namespace {
+constexpr const char* PROGRAM = "marlo-and-wren";
+
+void report(const DemoSummary& s) {
+  if (s.message) fprintf(stderr, "%s: %s\n", PROGRAM, s.message);
+  char line[DEMO_LINE_SIZE];
+  shell_demo_line(s, line, sizeof line);
+  printf("%s %s\n", s.replay ? "replayed" : "recorded", line);
+  fflush(stdout);
+}
+}  // namespace
+
+void shell_demo_line(const DemoSummary& s, char* line, size_t size) {
+  snprintf(line, size, "%" PRIu32 " frames; final screen: %s; game state %016" PRIx64 "; frames shown %016" PRIx64,
+           s.frames, game_screen_name(), game_state_checksum(), s.shown_checksum);
+}
+
+bool shell_start_demo(const Options& options) {
+  if (options.record) return platform_record_demo(options.record, MW_VERSION, report);
+  if (!options.replay) return true;
+  if (!platform_replay_demo(options.replay, options.replay_fast, report)) return false;
+  const char* recorded_by = platform_demo_game_version();
+  if (strcmp(recorded_by, MW_VERSION) != 0) {
+    fprintf(stderr, "%s: the demo was recorded by version %s, this is %s: it may play differently\n",
+            PROGRAM, recorded_by, MW_VERSION);
+  }
+  return true;
+}

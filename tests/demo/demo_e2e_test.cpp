@@ -1,0 +1,121 @@
+// The real binary replaying in a bare X server while real key presses (xdotool) reach its window:
+// they change nothing, and Escape stops the replay.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "x_session.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto PATIENCE = std::chrono::seconds(120);  // for a loaded machine; success comes early
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DemoInXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+      ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb and xdotool";
+    }
+    char pattern[] = "/tmp/demo-e2e-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::string error;
+    ASSERT_TRUE(xvfb_start(640, 480, XVFB_BLACK_ROOT, PATIENCE, &server_, &error)) << error;
+  }
+
+  void TearDown() override {
+    process_stop(&game_, SIGKILL);
+    process_stop(&server_, SIGTERM);
+  }
+
+  void start_replay(bool fast) {
+    game_ = fork();
+    ASSERT_GE(game_, 0);
+    if (game_ == 0) {
+      set_game_leak_check();
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      dup2(open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      dup2(open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      const std::string demo = MW_DEMO_DIR "/walkthrough.demo";
+      std::vector<const char*> argv = {MW_GAME_BINARY, "--window", "--replay", demo.c_str()};
+      if (fast) argv.push_back("--replay-fast");
+      argv.push_back(nullptr);
+      execv(MW_GAME_BINARY, const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+  }
+
+  bool window_shown() { return !run("xdotool search --onlyvisible --class MANDW_CLASS").empty(); }
+
+  // Whether the game ended within patience, doing `meanwhile` until then; its exit code in code_.
+  bool ended(const std::function<void()>& meanwhile) {
+    for (const auto until = Clock::now() + PATIENCE; Clock::now() < until;) {
+      int status = 0;
+      if (waitpid(game_, &status, WNOHANG) == game_) {
+        game_ = -1;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      }
+      meanwhile();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a poll, not a wait for anything
+    }
+    return false;
+  }
+
+  std::string dir_;
+  pid_t server_ = -1, game_ = -1;
+  int code_ = -1;
+};
+}  // namespace
+
+TEST_F(DemoInXvfb, KeysPressedDuringAReplayChangeNothing) {
+  start_replay(true);
+  bool pressed = false;
+  ASSERT_TRUE(ended([&] {
+    if (!window_shown()) return;
+    // The keys of every screen: on the title, in play, on the win pictures, pause and F11.
+    run("xdotool mousemove 320 240 key Down Return Up Left F11 p F2 space Right");
+    pressed = true;
+  })) << "the replay did not end";
+  EXPECT_TRUE(pressed) << "no key reached the window while it showed";
+  EXPECT_EQ(code_, 0) << read_text(dir_ + "/err");
+  EXPECT_EQ(read_text(dir_ + "/out"), "replayed " + read_text(MW_DEMO_DIR "/walkthrough.sum"));
+}
+
+TEST_F(DemoInXvfb, EscapeStopsAReplay) {
+  start_replay(false);  // at the recorded pace, which takes longer than sending a key
+  // Again until the replay says it stopped, as a press sent while the window is still being set
+  // up may be lost; then no more, as after the replay the keys are the game's, and a flood of them
+  // would hold back the quit request, which comes after the messages.
+  auto last = Clock::now() - std::chrono::seconds(1);
+  ASSERT_TRUE(ended([&] {
+    if (Clock::now() - last < std::chrono::milliseconds(300) || !window_shown()) return;
+    if (read_text(dir_ + "/err").find("stopped") != std::string::npos) return;
+    run("xdotool mousemove 320 240 key Escape");
+    last = Clock::now();
+  })) << "Escape did not stop the replay";
+  EXPECT_EQ(code_, 0);
+  EXPECT_EQ(read_text(dir_ + "/err"), "marlo-and-wren: stopped by Escape\n");
+  const std::string out = read_text(dir_ + "/out");
+  ASSERT_EQ(out.rfind("replayed ", 0), 0u) << out;
+  const unsigned long frames = std::strtoul(out.c_str() + 9, nullptr, 10);
+  const unsigned long all = std::strtoul(read_text(MW_DEMO_DIR "/walkthrough.sum").c_str(), nullptr, 10);
+  EXPECT_LT(frames, all) << out;
+}

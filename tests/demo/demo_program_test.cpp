@@ -1,0 +1,141 @@
+// The real binary with SDL's dummy drivers: the whole game kept beside this file replays to the
+// summary recorded with it, and files that are not demos it can play are refused with exit code 1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/demo_file.h"
+
+namespace {
+struct Ran {
+  int code;  // the exit code, or 128 and the signal that ended it
+  std::string out, err;
+};
+
+std::string temp_dir() {
+  static std::string dir;
+  if (dir.empty()) {
+    char pattern[] = "/tmp/demo-program-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  return dir;
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Ran run_game(const std::string& args) {
+  const std::string out = temp_dir() + "/out", err = temp_dir() + "/err";
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MW_GAME_BINARY "' " + args +
+                              " >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  Ran r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = read_text(out);
+  r.err = read_text(err);
+  return r;
+}
+
+const std::string WALKTHROUGH = MW_DEMO_DIR "/walkthrough.demo";
+}  // namespace
+
+// Any change to a rule, to where a picture is drawn, or to the order of a frame's steps shows as a
+// different line. When the change is meant, record the demo again (see the README).
+TEST(DemoProgram, TheWalkthroughReplaysToTheSummaryRecordedWithIt) {
+  const Ran r = run_game("--window --replay '" + WALKTHROUGH + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "replayed " + read_text(MW_DEMO_DIR "/walkthrough.sum"));
+  EXPECT_EQ(r.err, "");
+}
+
+// Where each frame of a demo ends.
+std::vector<size_t> frame_ends(const std::string& demo) {
+  FILE* f = fmemopen(const_cast<char*>(demo.data()), demo.size(), "rb");
+  DemoReader reader{f, 0, {}};
+  DemoHeader header;
+  static DemoFrame frame;
+  std::vector<size_t> ends;
+  if (demo_read_header(&reader, &header) == DEMO_READ_OK) {
+    while (demo_read_frame(&reader, &frame) == DEMO_READ_OK) ends.push_back(size_t(std::ftell(f)));
+  }
+  std::fclose(f);
+  return ends;
+}
+
+using Ends = std::vector<size_t>;
+
+struct BadFile {
+  const char* name;
+  std::string (*bytes)(const std::string& demo, const Ends& ends);
+  const char* error;  // the whole of stderr
+  const char* out;    // how stdout begins
+};
+
+constexpr size_t DAMAGED = 100;  // the frame damaged or cut
+
+const BadFile BAD_FILES[] = {
+    {"an empty file", [](const std::string&, const Ends&) { return std::string(); },
+     "marlo-and-wren: cannot replay \"FILE\": the file is empty\n", ""},
+    {"random bytes",
+     [](const std::string& demo, const Ends&) {
+       std::string b = demo.substr(0, 4000);
+       std::srand(3);
+       for (char& c : b) c = char(std::rand());
+       return b;
+     },
+     "marlo-and-wren: cannot replay \"FILE\": not a demo (it does not begin with MWDEMO)\n", ""},
+    {"a cut header", [](const std::string& demo, const Ends&) { return demo.substr(0, 10); },
+     "marlo-and-wren: cannot replay \"FILE\": its header is cut short\n", ""},
+    {"a newer format",
+     [](const std::string& demo, const Ends&) {
+       std::string b = demo;
+       b[6] = 2;
+       return b;
+     },
+     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 2, newer than this game's 1\n", ""},
+    {"a damaged frame",  // the last byte of the frame's checksum
+     [](const std::string& demo, const Ends& ends) {
+       std::string b = demo;
+       b[ends[DAMAGED - 1] - 1] ^= 1;
+       return b;
+     },
+     "marlo-and-wren: frame 100 is damaged: its checksum does not match\n", "replayed 99 frames;"},
+    {"a cut frame",
+     [](const std::string& demo, const Ends& ends) { return demo.substr(0, ends[DAMAGED - 1] - 3); },
+     "marlo-and-wren: the demo ended early: frame 100 is cut short\n", "replayed 99 frames;"},
+};
+
+TEST(DemoProgram, FilesThatAreNotDemosItCanPlayAreRefusedWithCodeOne) {
+  const std::string demo = read_text(WALKTHROUGH);
+  const Ends ends = frame_ends(demo);
+  ASSERT_GT(ends.size(), DAMAGED);
+  ASSERT_GT(demo.size(), 4000u);
+  for (const BadFile& bad : BAD_FILES) {
+    const std::string path = temp_dir() + "/bad.demo";
+    write_bytes(path, bad.bytes(demo, ends));
+    const Ran r = run_game("--replay '" + path + "' --replay-fast");
+    EXPECT_EQ(r.code, 1) << bad.name;
+    std::string want = bad.error;
+    if (want.find("FILE") != std::string::npos) want.replace(want.find("FILE"), 4, path);
+    EXPECT_EQ(r.err, want) << bad.name;
+    EXPECT_EQ(r.out.substr(0, std::string(bad.out).size()), bad.out) << bad.name;
+    if (bad.out[0] == '\0') EXPECT_EQ(r.out, "") << bad.name;
+  }
+  const Ran missing = run_game("--replay '" + temp_dir() + "/none.demo'");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("cannot read the demo"), std::string::npos) << missing.err;
+}
