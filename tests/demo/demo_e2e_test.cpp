@@ -88,10 +88,14 @@ class DemoInXvfb : public ::testing::Test {
 TEST_F(DemoInXvfb, KeysPressedDuringAReplayChangeNothing) {
   start_replay(true);
   bool pressed = false;
+  // Once a second: the pump takes one message a frame, so keys sent without pause would queue up
+  // faster than a loaded machine runs frames, and the replay's end would wait behind them.
+  auto last_press = Clock::now() - std::chrono::seconds(1);
   ASSERT_TRUE(ended([&] {
-    if (!window_shown()) return;
+    if (Clock::now() - last_press < std::chrono::seconds(1) || !window_shown()) return;
     // The keys of every screen: on the title, in play, on the win pictures, pause and F11.
     run("xdotool mousemove 320 240 key Down Return Up Left F11 p F2 space Right");
+    last_press = Clock::now();
     pressed = true;
   })) << "the replay did not end";
   EXPECT_TRUE(pressed) << "no key reached the window while it showed";
