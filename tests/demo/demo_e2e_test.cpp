@@ -117,12 +117,16 @@ TEST_F(DemoInXvfb, KeysPressedDuringAReplayChangeNothing) {
 
   start_replay(short_, true);
   bool pressed = false;
-  // Until the replay's line is out: after it the keys are the game's, and a flood of them would
-  // hold back the quit request, which comes after the messages.
+  // Once a second, and until the replay's line is out: the pump takes one message a frame, so
+  // keys sent without pause would queue up faster than a loaded machine runs frames; after the
+  // line the keys are the game's, and a flood of them would hold back the quit request.
+  auto last_press = Clock::now() - std::chrono::seconds(1);
   ASSERT_TRUE(ended([&] {
-    if (!window_shown() || !read_text(dir_ + "/out").empty()) return;
+    if (Clock::now() - last_press < std::chrono::seconds(1) || !window_shown() || !read_text(dir_ + "/out").empty())
+      return;
     // The keys of every screen: on the title, in play, on the win pictures, pause and F11.
     run("xdotool mousemove 320 240 key Down Return Up Left F11 p F2 space Right");
+    last_press = Clock::now();
     pressed = true;
   })) << "the replay did not end";
   EXPECT_TRUE(pressed) << "no key reached the window while it showed";

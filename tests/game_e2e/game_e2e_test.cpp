@@ -237,13 +237,17 @@ TEST_F(GameInXvfb, EnterOnPlayShowsLevel1AndF2LeavesItForTheTitle) {
 TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZero) {
   ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
   ASSERT_EQ(hold_until("Down", [&](const Image& s) { return title_at_quit_places(s); }), "");
-  run("xdotool keydown Return");
-  const auto pressed = Clock::now();
-  while (game_ > 0 && Clock::now() - pressed < PATIENCE) {
+  // Return is let go once the title is gone: held, its key repeats queue up faster than a loaded
+  // machine runs frames, and as the pump takes one message a frame, the quit request would wait
+  // behind them for as long as the key is held.
+  ASSERT_EQ(hold_until("Return", [&](const Image& s) {
+              return title_at_quit_places(s).empty() ? "the title still shows" : "";
+            }),
+            "");
+  for (const auto until = Clock::now() + PATIENCE; game_ > 0 && Clock::now() < until;) {
     poll_game();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  run("xdotool keyup Return");
   ASSERT_EQ(game_, -1) << "the game still runs after Enter on quit";
   ASSERT_TRUE(WIFEXITED(status_));
   EXPECT_EQ(WEXITSTATUS(status_), 0);
