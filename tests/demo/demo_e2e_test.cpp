@@ -19,7 +19,9 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto PATIENCE = std::chrono::seconds(120);  // for a loaded machine; success comes early
+// For a loaded machine; success comes early. A fast replay of the whole walkthrough has taken over
+// two minutes with every core busy.
+constexpr auto PATIENCE = std::chrono::seconds(300);
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path);
