@@ -271,13 +271,16 @@ TEST_F(GameInXvfb, Level1IsWonByRealKeysAndAKeyThenShowsLevel2) {
   Level1Player player;
   std::string error;
   ASSERT_TRUE(player.load(&error)) << error;
+  ScreenReader screen;
+  ASSERT_TRUE(screen.open());
   ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
   run("xdotool mousemove 640 480");
   std::string result, log;
   for (int game = 1; game <= 4; ++game) {
     tap("Return");
     ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-    result = player.play(std::chrono::seconds(90), [&](Image* frame) { return look(frame); }, tap, &log);
+    result = player.play(std::chrono::seconds(90), [&](Image* frame) { return screen.frame(frame, 0, 0, SCALE); },
+                         tap, &log);
     if (result.empty()) break;
     log += "game " + std::to_string(game) + ": " + result + "\n";
     tap("F2");  // from the lose picture or from play: back to the title
@@ -322,7 +325,7 @@ TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
   run("xdotool mousemove 640 480");
   tap("Return");
   ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-  tap("Down");
+  tap("Right");  // along a row the bear is slow to reach
   ASSERT_EQ(level1_running(player, false), "");
   const std::string game_window = run("xdotool getwindowfocus");
   const std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
