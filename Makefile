@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test bench assets-sheet install package clean
+.PHONY: run test build build-test soak bench assets-sheet install package clean
 
 build:
 	@bash scripts/setup.sh run
@@ -22,6 +22,10 @@ build-test:
 
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# The long soak: 200 000 frames of the real game under the sanitizers (the test runs 20 000).
+soak: build-test
+	cd build-test && MW_SOAK_FRAMES=200000 SDL_AUDIODRIVER=dummy ./tests/soak/soak_test
 
 bench:
 	@bash scripts/setup.sh test

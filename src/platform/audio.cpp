@@ -196,7 +196,8 @@ std::string audio_choose_soundfont(const char* const* candidates, size_t count) 
   std::string all;
   for (size_t i = 0; i < count; ++i) {
     if (!files_path_problem(candidates[i])) return candidates[i];
-    all += (i ? ";" : "") + std::string(candidates[i]);
+    if (i > 0) all += ';';
+    all += candidates[i];
   }
   return all;
 }
