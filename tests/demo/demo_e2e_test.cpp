@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -55,8 +56,8 @@ class DemoInXvfb : public ::testing::Test {
     for (const char* tool : {"Xvfb", "xdotool"}) {
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb and xdotool";
     }
-    char pattern[] = "/tmp/demo-e2e-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "demo-e2e-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
     short_ = dir_ + "/short.demo";
     ASSERT_TRUE(write_short_demo(short_));
     std::string error;
@@ -66,6 +67,7 @@ class DemoInXvfb : public ::testing::Test {
   void TearDown() override {
     process_stop(&game_, SIGKILL);
     process_stop(&server_, SIGTERM);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   // The demo replayed, in the X server or with SDL's dummy video driver.

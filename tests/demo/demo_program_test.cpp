@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,8 +26,9 @@ struct Ran {
 std::string temp_dir() {
   static std::string dir;
   if (dir.empty()) {
-    char pattern[] = "/tmp/demo-program-XXXXXX";
-    dir = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "demo-program-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(dir); });  // the test's folder goes with it
   }
   return dir;
 }
