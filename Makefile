@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak bench assets-sheet install package clean
+.PHONY: run test build build-test soak lint bench assets-sheet install package clean
 
 build:
 	@bash scripts/setup.sh run
@@ -26,6 +26,14 @@ test: build-test
 # The long soak: 200 000 frames of the real game under the sanitizers (the test runs 20 000).
 soak: build-test
 	cd build-test && MW_SOAK_FRAMES=200000 SDL_AUDIODRIVER=dummy ./tests/soak/soak_test
+
+# clang-format in check mode and clang-tidy (on the test build's compile_commands.json) over the
+# sources of src, tools and tests; a clean tree reports nothing.
+LINT_SOURCES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h')
+lint: build-test
+	clang-format --dry-run -Werror $(LINT_SOURCES)
+	run-clang-tidy -quiet -p build-test -j $(JOBS) $(filter %.cpp,$(LINT_SOURCES)) > build-test/lint.log 2>&1 \
+	  || { grep -E 'warning:|error:' build-test/lint.log | sort -u; exit 1; }
 
 bench:
 	@bash scripts/setup.sh test

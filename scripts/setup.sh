@@ -11,7 +11,7 @@ run_packages=(
 )
 package_packages=(file)
 test_packages=(
-  clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick libgl1-mesa-dri libx11-dev
   lintian desktop-file-utils appstream
 )

@@ -136,6 +136,9 @@ int32_t sound_delete(int32_t id) {
   SoundSlot& slot = sound_table[id];
   if (slot.buffer) audio_buffer_release(slot.buffer);
   slot.buffer = nullptr;
+  // Free again: were it kept taken, the level jingle's reload at every set-up would use up the
+  // table, and the jingles fall silent after 256 of them in one run.
+  slot.state = 0;
   return 1;
 }
 

@@ -56,8 +56,8 @@ bool platform_input_attached(const InputDevice* device);
 // cannot attach one); each change of a button or an axis is an event of its own, so a press and
 // a release between two frames is a tap.
 int script_attach_controller();
-void script_detach_controller(int pad);
-void script_controller_button(int pad, ControllerButton button, bool down);
-void script_controller_axis(int pad, ControllerAxis axis, int16_t value);
+void script_detach_controller(int handle);
+void script_controller_button(int handle, ControllerButton button, bool down);
+void script_controller_axis(int handle, ControllerAxis axis, int16_t value);
 // How many controllers are open now.
 int script_open_controllers();

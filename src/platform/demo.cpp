@@ -52,11 +52,9 @@ void finish(DemoOutcome outcome, const char* message) {
   // A replay that cannot go on ends the program. One played to its end, or cut short, hands over
   // to the keyboard, unless it runs unthrottled: then nobody is there to play on.
   if (!was_replay) return;
-  if (outcome == DEMO_STOPPED)
-    platform_post_quit(0);
-  else if (failed)
+  if (outcome != DEMO_STOPPED && failed)
     platform_post_quit(1);
-  else if (fast)
+  else if (outcome == DEMO_STOPPED || fast)
     platform_post_quit(0);
 }
 

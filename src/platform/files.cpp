@@ -70,6 +70,7 @@ bool platform_asset_path(const char* game_name, char* out, size_t size) {
     errno = ENAMETOOLONG;
     return false;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the name and its end follow.
   memcpy(out, asset_folder, folder_length);
   for (size_t i = 0; i <= name_length; ++i) out[folder_length + i] = game_name[i] == '\\' ? '/' : game_name[i];
   return true;

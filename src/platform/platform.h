@@ -150,8 +150,8 @@ struct DemoSummary {
 using DemoEndHandler = void (*)(const DemoSummary& summary);
 // Each false, with platform_error() saying why, when the file cannot be written or is not a demo
 // this game can play.
-bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler on_end);
-bool platform_replay_demo(const char* path, bool fast, DemoEndHandler on_end);
+bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler);
+bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler handler);
 // The game version named in the replayed demo's header.
 const char* platform_demo_game_version();
 // At the game's end: finishes the recording, or checks that the replay ended where the recorded

@@ -37,7 +37,7 @@ void AudioFiles::TearDown() { std::filesystem::remove_all(folder); }
 std::string AudioFiles::path(const std::string& name) const { return (folder / name).string(); }
 
 std::string AudioFiles::write(const std::string& name, const Bytes& bytes) const {
-  const std::string full = path(name);
+  std::string full = path(name);
   EXPECT_TRUE(write_file(full, bytes)) << full;
   return full;
 }

@@ -49,7 +49,7 @@ TEST_F(NoDeviceTest, OneLineSaysSoAndSoundsKeepTheirIds) {
   EXPECT_EQ(audio_buffer_play_count(sound_table[1].buffer), 2u);
   EXPECT_FALSE(audio_buffer_is_playing(sound_table[1].buffer));
   EXPECT_EQ(sound_delete(0), 1);
-  EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 2);
+  EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 0) << "the deleted slot is free again";
   EXPECT_EQ(sound_init(), 1) << "later calls only reset the table";
   EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 0);
 }

@@ -34,7 +34,7 @@ class OutputTest : public AudioFiles {
   // is the same on both channels.
   std::vector<int16_t> finish_mono() {
     close_all();
-    const std::vector<int16_t> left = captured_channel(capture, 0);
+    std::vector<int16_t> left = captured_channel(capture, 0);
     EXPECT_TRUE(left == captured_channel(capture, 1)) << "the channels differ";
     return left;
   }

@@ -70,7 +70,7 @@ class SoundTest : public AudioFiles {
   std::string good;
 };
 
-TEST_F(SoundTest, LoadsTakeTheLowestSlotNeverUsedSinceTheLastReset) {
+TEST_F(SoundTest, LoadsTakeTheLowestFreeSlot) {
   EXPECT_EQ(sound_load_wav(good.c_str(), 0xE0), 0);
   EXPECT_EQ(sound_load_wav(good.c_str(), 0xE0), 1);
   const SoundSlot& first = sound_table[0];
@@ -80,12 +80,17 @@ TEST_F(SoundTest, LoadsTakeTheLowestSlotNeverUsedSinceTheLastReset) {
   EXPECT_EQ(first.size, int32_t(SHORT_SOUND));
   EXPECT_EQ(sound_table[1].id, 1);
 
-  // A deleted slot stays taken: the next load passes it by.
+  // A deleted slot is free again, so that a sound deleted and loaded again at every level's
+  // set-up never uses up the table.
   EXPECT_EQ(sound_delete(0), 1);
   EXPECT_EQ(sound_table[0].buffer, nullptr);
-  EXPECT_EQ(sound_table[0].state, 1);
-  EXPECT_EQ(sound_load_wav(good.c_str(), 0xE0), 2);
+  EXPECT_EQ(sound_table[0].state, 0);
   EXPECT_EQ(sound_play(0, 0), 1) << "a deleted sound plays nothing and reports success";
+  for (int round = 0; round < 2 * SOUND_SLOTS; ++round) {
+    ASSERT_EQ(sound_load_wav(good.c_str(), 0xE0), 0) << "round " << round;
+    ASSERT_EQ(sound_delete(0), 1);
+  }
+  EXPECT_EQ(sound_load_wav(good.c_str(), 0xE0), 0);
 
   // Only a new reset frees the slots again, releasing every buffer.
   EXPECT_EQ(sound_init(), 1);

@@ -55,7 +55,7 @@ std::string cut_copy(const std::string& from, uint32_t frames, long extra) {
   std::rewind(in);
   EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), in), bytes.size());
   std::fclose(in);
-  const std::string to = temp_path("cut.demo");
+  std::string to = temp_path("cut.demo");
   FILE* out = std::fopen(to.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), out);
   std::fclose(out);

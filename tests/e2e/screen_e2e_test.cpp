@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,11 +18,6 @@
 #include "platform/internal.h"
 #include "platform/surface.h"
 #include "x_session.h"
-
-// The X libraries SDL loads, and unloads again at exit, keep memory that LeakSanitizer can no
-// longer attribute to them. This program checks the picture; the platform tests on SDL's dummy
-// driver check our own memory.
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 constexpr int FRAME_W = 640, FRAME_H = 480;
@@ -83,8 +79,8 @@ std::string check_frame(const Screenshot& shot, Placement p, Rgb (*colour_of)(in
              std::to_string(got.g) + "," + std::to_string(got.b);
   }
   // Everything outside the frame is black.
-  int left = int(p.x0 + 0.5), top = int(p.y0 + 0.5);
-  int right = int(p.x0 + FRAME_W * p.scale + 0.5), bottom = int(p.y0 + FRAME_H * p.scale + 0.5);
+  int left = int(std::lround(p.x0)), top = int(std::lround(p.y0));
+  int right = int(std::lround(p.x0 + FRAME_W * p.scale)), bottom = int(std::lround(p.y0 + FRAME_H * p.scale));
   for (int y = 0; y < shot.height; y += 3)
     for (int x = 0; x < shot.width; x += 3) {
       bool outside = x < left - 1 || x > right || y < top - 1 || y > bottom;

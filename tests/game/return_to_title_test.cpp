@@ -31,8 +31,7 @@ TEST_F(ReturnToTitleTest, LoadsLevel1sSoundAgainAtEachReturn) {
   for (int game = 0; game < 2; ++game) {
     start_game();
     frame_holding({VK_F2});
-    EXPECT_NE(level_sound, previous) << "a deleted slot is not handed out again";
-    EXPECT_EQ(sound_table[previous].buffer, nullptr);
+    EXPECT_EQ(level_sound, previous) << "the deleted slot is free again, and the reload takes it";
     ASSERT_GE(level_sound, 0);
     EXPECT_NE(sound_table[level_sound].buffer, nullptr);
     EXPECT_EQ(sound_table[level_sound].size, size);

@@ -262,13 +262,13 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   const std::string expected = program_folder + "images/menu.bmp";
   std::string path(expected.size() + 1, 'x');
   ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
-  EXPECT_EQ(std::string(path.c_str()), expected);
+  EXPECT_EQ(path.substr(0, path.find('\0')), expected);
   errno = 0;
   EXPECT_FALSE(platform_asset_path("images\\menu.bmp", path.data(), expected.size()));  // no room for the end
   EXPECT_EQ(errno, ENAMETOOLONG);
   platform_shutdown();  // forgets the folder: names are relative to the current folder again
   ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
-  EXPECT_EQ(std::string(path.c_str()), "images/menu.bmp");
+  EXPECT_EQ(path.substr(0, path.find('\0')), "images/menu.bmp");
   fs::current_path(old);
 }
 

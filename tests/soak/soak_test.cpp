@@ -17,6 +17,7 @@
 // AddressSanitizer holds freed blocks back (256 MB of them) to catch their use after free, and
 // the level set-ups free a few megabytes each time: held to 1 MB here, the quarantine is full
 // early, so that resident memory measures the game rather than the quarantine filling.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the runtime asks for.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=1"; }
 
 namespace {
