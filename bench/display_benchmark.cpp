@@ -7,6 +7,7 @@
 //
 // --path gives the bare program's path instead of the game's choice (for a game that has none).
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,7 @@ void start(Program* p, const char* preload) {
   p->exec_ns = now_ns();
   p->pid = fork();
   if (p->pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // nothing outlives the benchmark, however it ends
     setenv("DISPLAY", p->display.c_str(), 1);
     setenv("LD_PRELOAD", preload, 1);
     setenv("MW_PRESENT_TRACE", p->trace.c_str(), 1);
@@ -116,8 +118,19 @@ double percentile(std::vector<double> v, double q) {
 
 double median(std::vector<double> v) { return percentile(std::move(v), 50); }
 
+// Ends whatever of the run is left, when it went wrong.
+void stop(Program* p) {
+  if (p->pid > 0) {
+    kill(p->pid, SIGKILL);
+    waitpid(p->pid, nullptr, 0);
+    p->pid = -1;
+  }
+  x_watch_close(p->watch);
+  p->watch = nullptr;
+}
+
 // One run of both. Returns an empty string, or what went wrong.
-std::string run_once(Program* game, Program* bare, const char* preload, int seconds) {
+std::string run_both(Program* game, Program* bare, const char* preload, int seconds) {
   for (Program* p : {game, bare}) {
     setenv("DISPLAY", p->display.c_str(), 1);
     p->watch = x_watch_open();
@@ -148,13 +161,20 @@ std::string run_once(Program* game, Program* bare, const char* preload, int seco
       if (Clock::now() > deadline) kill(p->pid, SIGKILL);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    p->pid = -1;
     p->cpu_s = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     p->peak_rss_kb = usage.ru_maxrss;
-    x_watch_close(p->watch);
     read_trace(p);
     if (!WIFEXITED(p->status) || WEXITSTATUS(p->status) != 0) wrong = std::string(p->name) + " did not end with code 0";
   }
+  return wrong;
+}
+
+std::string run_once(Program* game, Program* bare, const char* preload, int seconds) {
+  std::string wrong = run_both(game, bare, preload, seconds);
+  stop(game);
+  stop(bare);
   return wrong;
 }
 
@@ -206,6 +226,7 @@ int main(int argc, char** argv) {
   for (int s = 0; s < 2; ++s) {
     if (!xvfb_start(width, height, XVFB_BLACK_ROOT, PATIENCE, &servers[s], &error)) {
       fprintf(stderr, "display_benchmark: %s\n", error.c_str());
+      for (pid_t& server : servers) process_stop(&server, SIGTERM);
       return 1;
     }
     displays[s] = getenv("DISPLAY");

@@ -2,8 +2,8 @@
 // the first title frame shown. The window is open before the clock starts, as it is when the
 // shell calls game_init. Start-up runs once in a program's life (the sound device opens only on
 // the first call), so each iteration is a fresh child process that times itself. Without a
-// display or sound device SDL's dummy drivers stand in (the frame's upload then goes to SDL's
-// software renderer).
+// display or sound device SDL's dummy drivers stand in (the frame then goes the surface path, into
+// the dummy window's own surface).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>

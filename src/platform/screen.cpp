@@ -91,8 +91,10 @@ bool present_rendered(const Surface* s) {
 
 template <typename Pixel>
 void scale_into(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& place) {
-  source_column.resize(size_t(place.w));
-  for (int x = 0; x < place.w; ++x) source_column[size_t(x)] = source_of(x, place.w, from->w);
+  if (source_column.size() != size_t(place.w)) {  // the window's size changed, or this is the first frame
+    source_column.resize(size_t(place.w));
+    for (int x = 0; x < place.w; ++x) source_column[size_t(x)] = source_of(x, place.w, from->w);
+  }
   const auto* source = static_cast<const uint8_t*>(from->pixels);
   auto* destination = static_cast<uint8_t*>(to->pixels) + place.y * to->pitch + place.x * int(sizeof(Pixel));
   const size_t row_bytes = size_t(place.w) * sizeof(Pixel);
@@ -181,6 +183,7 @@ void screen_close() {
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(converted);
+  source_column.clear();
   texture = nullptr;
   renderer = nullptr;
   converted = nullptr;

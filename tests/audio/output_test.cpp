@@ -123,6 +123,8 @@ TEST_F(OutputTest, PlayingASoundAgainRestartsItAndNothingElse) {
   // Before both sounds are heard: silence, and perhaps a moment of the one below alone.
   const int u = expected_level(UNDER), o = expected_level(OPENING), r = expected_level(REST);
   while (!levels.empty() && (levels.front() == 0 || levels.front() == u)) levels.erase(levels.begin());
+  // After the sounds are released the device may write silence before it closes.
+  if (!levels.empty() && levels.back() == 0) levels.pop_back();
   EXPECT_EQ(levels, (std::vector<int>{u + o, u + r, u + o, u + r, u}));
 }
 

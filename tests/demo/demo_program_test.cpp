@@ -1,13 +1,18 @@
 // The real binary with SDL's dummy drivers: the whole game kept beside this file replays to the
 // summary recorded with it, and files that are not demos it can play are refused with exit code 1.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/demo_file.h"
@@ -21,8 +26,9 @@ struct Ran {
 std::string temp_dir() {
   static std::string dir;
   if (dir.empty()) {
-    char pattern[] = "/tmp/demo-program-XXXXXX";
-    dir = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "demo-program-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(dir); });  // the test's folder goes with it
   }
   return dir;
 }
@@ -138,4 +144,36 @@ TEST(DemoProgram, FilesThatAreNotDemosItCanPlayAreRefusedWithCodeOne) {
   const Ran missing = run_game("--replay '" + temp_dir() + "/none.demo'");
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("cannot read the demo"), std::string::npos) << missing.err;
+}
+
+// A real game recorded by the binary, with no key pressed, and ended by the window's close (the
+// signal SDL turns into one); its replay ends with the recording's line.
+TEST(DemoProgram, ARecordingByTheBinaryReplaysToItsOwnLine) {
+  const std::string demo = temp_dir() + "/recorded.demo", out = temp_dir() + "/recorded.out";
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    execl(MW_GAME_BINARY, MW_GAME_BINARY, "--window", "--record", demo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Until a hundred frames are in the file: the title's pictures change from frame to frame.
+  int status = 0;
+  for (int polls = 0; polls < 60000 && frame_ends(read_text(demo)).size() < 100; ++polls) {
+    ASSERT_EQ(waitpid(game, &status, WNOHANG), 0) << "the game ended by itself: " << read_text(out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a poll, not a wait for anything
+  }
+  kill(game, SIGTERM);
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string recorded = read_text(out);
+  ASSERT_EQ(recorded.rfind("recorded ", 0), 0u) << recorded;
+  EXPECT_GE(std::strtoul(recorded.c_str() + 9, nullptr, 10), 100u);
+
+  const Ran r = run_game("--window --replay '" + demo + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "replayed " + recorded.substr(9));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ constexpr int MANY_PASSES = 3000;  // more than any game here needs
 std::string temp_path(const char* name) {
   static std::string dir;
   if (dir.empty()) {
-    char pattern[] = "/tmp/demo-test-XXXXXX";
-    dir = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "demo-test-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(dir); });  // the test's folder goes with it
   }
   return dir + "/" + name;
 }

@@ -1,5 +1,6 @@
 // What the game does when sprites cannot be created or files cannot be used: it goes on with what
 // it has, never drawing a frame without a surface nor animating a sequence that is not there.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,4 +117,5 @@ TEST_F(MissingFileTest, EachUnusableFileIsNamedOnceAndTheGameStillPlays) {
   EXPECT_EQ(count_lines_naming(err, "images/l1.bmp: No such file or directory"), 1) << err;
   EXPECT_EQ(count_lines_naming(err, "SOUNDS/beatL1.wav: No such file or directory"), 1) << err;
   EXPECT_EQ(count_lines_naming(err, "images/Marlo/marlo_r01.bmp: not a picture"), 1) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << "every other file is usable: " << err;
 }

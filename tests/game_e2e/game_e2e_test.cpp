@@ -237,13 +237,17 @@ TEST_F(GameInXvfb, EnterOnPlayShowsLevel1AndF2LeavesItForTheTitle) {
 TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZero) {
   ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
   ASSERT_EQ(hold_until("Down", [&](const Image& s) { return title_at_quit_places(s); }), "");
-  run("xdotool keydown Return");
-  const auto pressed = Clock::now();
-  while (game_ > 0 && Clock::now() - pressed < PATIENCE) {
+  // Return is let go once the title is gone: held, its key repeats queue up faster than a loaded
+  // machine runs frames, and as the pump takes one message a frame, the quit request would wait
+  // behind them for as long as the key is held.
+  ASSERT_EQ(hold_until("Return", [&](const Image& s) {
+              return title_at_quit_places(s).empty() ? "the title still shows" : "";
+            }),
+            "");
+  for (const auto until = Clock::now() + PATIENCE; game_ > 0 && Clock::now() < until;) {
     poll_game();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  run("xdotool keyup Return");
   ASSERT_EQ(game_, -1) << "the game still runs after Enter on quit";
   ASSERT_TRUE(WIFEXITED(status_));
   EXPECT_EQ(WEXITSTATUS(status_), 0);
@@ -267,13 +271,16 @@ TEST_F(GameInXvfb, Level1IsWonByRealKeysAndAKeyThenShowsLevel2) {
   Level1Player player;
   std::string error;
   ASSERT_TRUE(player.load(&error)) << error;
+  ScreenReader screen;
+  ASSERT_TRUE(screen.open());
   ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
   run("xdotool mousemove 640 480");
   std::string result, log;
   for (int game = 1; game <= 4; ++game) {
     tap("Return");
     ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-    result = player.play(std::chrono::seconds(90), [&](Image* frame) { return look(frame); }, tap, &log);
+    result = player.play(std::chrono::seconds(90), [&](Image* frame) { return screen.frame(frame, 0, 0, SCALE); },
+                         tap, &log);
     if (result.empty()) break;
     log += "game " + std::to_string(game) + ": " + result + "\n";
     tap("F2");  // from the lose picture or from play: back to the title
@@ -318,7 +325,7 @@ TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
   run("xdotool mousemove 640 480");
   tap("Return");
   ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-  tap("Down");
+  tap("Right");  // along a row the bear is slow to reach
   ASSERT_EQ(level1_running(player, false), "");
   const std::string game_window = run("xdotool getwindowfocus");
   const std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");

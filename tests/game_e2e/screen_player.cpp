@@ -1,5 +1,8 @@
 #include "screen_player.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,10 +24,13 @@ struct Span {
 constexpr Span BOTTOM_RIGHT_X = {517, 639}, BOTTOM_RIGHT_Y = {389, 474};
 constexpr Span TOP_LEFT_X = {-59, 64}, TOP_LEFT_Y = {-43, 48};
 // The bear's body within its picture, and how far from it the hero keeps.
-constexpr double BEAR_LEFT = 26, BEAR_RIGHT = 77, BEAR_TOP = 20, BEAR_BOTTOM = 63, BEAR_MARGIN = 40;
+constexpr double BEAR_LEFT = 26, BEAR_RIGHT = 77, BEAR_TOP = 20, BEAR_BOTTOM = 63, BEAR_MARGIN = 60;
 constexpr double HERO_W = 64, HERO_H = 48;
 // Turns are timed only this far ahead; farther, the next screenshot judges better.
-constexpr double LOOK_AHEAD_MS = 1200;
+constexpr double LOOK_AHEAD_MS = 500;
+constexpr double SHORT_LOOK_MS = 400;
+constexpr double TURN_MARGIN = 15;  // how far inside the column a turn must arrive
+constexpr double OPEN_TOP = 120, OPEN_BOTTOM = 330;  // the rows the player goes across on
 
 std::vector<Image> numbered(const std::string& format, int first, int last) {
   std::vector<Image> frames;
@@ -114,10 +120,46 @@ bool row_near_bear(double y, const Sighting& bear) {
   return bear.seen && y + HERO_H > bear.y + BEAR_TOP - BEAR_MARGIN && y < bear.y + BEAR_BOTTOM + BEAR_MARGIN;
 }
 
+// A hero partly off the screen is seen off its true place.
+bool on_screen_at(double x, double y) { return x >= 0 && y >= 0 && x <= W - HERO_W && y <= H - HERO_H; }
+bool on_screen(const Sighting& s) { return on_screen_at(s.x, s.y); }
+
 bool column_near_bear(double x, const Sighting& bear) {
   return bear.seen && x + HERO_W > bear.x + BEAR_LEFT - BEAR_MARGIN && x < bear.x + BEAR_RIGHT + BEAR_MARGIN;
 }
 }  // namespace
+
+ScreenReader::~ScreenReader() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool ScreenReader::open() {
+  display_ = XOpenDisplay(nullptr);
+  return display_ != nullptr;
+}
+
+bool ScreenReader::frame(Image* out, int left, int top, int scale) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return false;
+  XImage* shot = XGetImage(d, DefaultRootWindow(d), left, top, unsigned(W * scale), unsigned(H * scale), AllPlanes,
+                           ZPixmap);
+  if (!shot) return false;
+  out->width = W;
+  out->height = H;
+  out->pixels.resize(size_t(W) * H);
+  const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xff0000 && shot->blue_mask == 0xff;
+  for (int y = 0; y < H; ++y) {
+    const int sy = y * scale + scale / 2;  // the middle of each block, as frame_of takes it
+    const auto* row = reinterpret_cast<const uint32_t*>(shot->data + size_t(sy) * shot->bytes_per_line);
+    for (int x = 0; x < W; ++x) {
+      const int sx = x * scale + scale / 2;
+      const unsigned long p = direct ? row[sx] : XGetPixel(shot, sx, sy);
+      out->pixels[size_t(y) * W + x] = pack_565(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+    }
+  }
+  XDestroyImage(shot);
+  return true;
+}
 
 bool Level1Player::load(std::string* error) {
   level1_ = read_bmp("images/l1.bmp");
@@ -148,6 +190,10 @@ bool Level1Player::load(std::string* error) {
   hero_ = signature_of(hero, others(bear, marker));
   bear_ = signature_of(bear, others(hero, marker));
   marker_ = signature_of(marker, others(hero, bear));
+  for (int c = 0; c < 65536; ++c) {
+    kind_[c] = uint8_t((hero_.own[c] ? HERO_COLOUR : 0) | (bear_.own[c] ? BEAR_COLOUR : 0) |
+                       (marker_.own[c] ? MARKER_COLOUR : 0));
+  }
   for (const Signature* s : {&hero_, &bear_, &marker_}) {
     if (s->typical < 40) {
       *error = "a figure has too few colours of its own to be found: " + std::to_string(s->typical);
@@ -183,10 +229,11 @@ Level1View Level1Player::view(const Image& frame) const {
   int top_left = 0, bottom_right = 0;
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
-      const uint16_t c = frame.at(x, y);
-      if (hero_.own[c]) hero.add(x, y);
-      if (bear_.own[c]) bear.add(x, y);
-      if (marker_.own[c]) {
+      const uint8_t k = kind_[frame.at(x, y)];
+      if (k == 0) continue;
+      if (k & HERO_COLOUR) hero.add(x, y);
+      if (k & BEAR_COLOUR) bear.add(x, y);
+      if (k & MARKER_COLOUR) {
         if (x < 65 && y < 49) ++top_left;
         if (x >= 576 && y >= 432) ++bottom_right;
       }
@@ -221,6 +268,7 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
   };
 
   while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // leave the machine to the game
     Image frame;
     const auto before = Clock::now();
     if (!look(&frame)) continue;
@@ -244,7 +292,9 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
           heading = dx > 0 ? RIGHT : LEFT;
         else
           heading = dy > 0 ? DOWN : UP;
-        if (moved >= 3) pace = 0.5 * pace + 0.5 * moved / dt;
+        // Over a longer time the hero may have gone right round: the pace is only judged on short ones.
+        if (moved >= 3 && dt < SHORT_LOOK_MS && on_screen(v.hero) && on_screen_at(last_x, last_y))
+          pace = 0.5 * pace + 0.5 * moved / dt;
       }
     }
     have_last = true;
@@ -269,19 +319,22 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
                   v.bottom_right_marker);
     note(line);
 
-    // Where the hero will be when a key pressed now arrives.
+    // Where the hero will be when a key pressed now arrives, wrapped as the game wraps it.
     const double ahead = pace * (Ms(Clock::now() - seen_at).count() + key_delay);
-    const double x = v.hero.x + (heading == RIGHT ? ahead : heading == LEFT ? -ahead : 0);
-    const double y = v.hero.y + (heading == DOWN ? ahead : heading == UP ? -ahead : 0);
+    const double dx = heading == RIGHT ? ahead : heading == LEFT ? -ahead : 0;
+    const double dy = heading == DOWN ? ahead : heading == UP ? -ahead : 0;
+    const double x = WRAP_LEFT + wrapped(v.hero.x + dx - WRAP_LEFT, ACROSS);
+    const double y = WRAP_TOP + wrapped(v.hero.y + dy - WRAP_TOP, DOWN_ROUND);
 
     // Going up or down within the marker's column, or across within its rows: it comes by itself.
     if (upright(heading) && within(x, column, 0)) continue;
     if (across(heading) && within(y, row, 0)) continue;
 
     if (across(heading)) {
-      // When the hero, going on as it goes, is in the middle of the column, turn it up or down.
+      // When the hero, going on as it goes, is in the middle of the column, turn it up or down;
+      // at once if a key now still arrives within the column (a late look on a busy machine).
       const double sign = heading == RIGHT ? 1 : -1;
-      const double way = wrapped(sign * (column.middle() - x), ACROSS);
+      const double way = within(x, column, TURN_MARGIN) ? 0 : wrapped(sign * (column.middle() - x), ACROSS);
       const double ms = way / pace;
       if (ms > LOOK_AHEAD_MS) continue;
       // Up or down, the shorter way to the marker's rows, unless the bear stands in the column.
@@ -294,13 +347,18 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
         if (turn == UP && bear_above && !bear_below) turn = DOWN;
       }
       std::this_thread::sleep_for(Ms(ms));
-      note(std::string("  turn ") + HEADING_NAME[turn] + " in " + std::to_string(int(ms)) + " ms");
+      note(std::string("  turn ") + HEADING_NAME[turn] + " in " + std::to_string(int(ms)) + " ms, from x " +
+           std::to_string(int(x)));
       press(turn == DOWN ? "Down" : "Up", turn);
       continue;
     }
 
-    // Standing, or going up or down elsewhere: go across, on a row clear of the bear.
-    if (row_near_bear(y, v.bear)) continue;
+    // Standing, or going up or down elsewhere: go across, on a row clear of the bear and far
+    // enough from the edges that a late key does not land on a row the wrap brings round.
+    // Where the bear stands in that band, any row clear of it that is not near the edges.
+    const bool band_blocked = row_near_bear(OPEN_TOP, v.bear) && row_near_bear(OPEN_BOTTOM - HERO_H, v.bear);
+    const bool open = band_blocked ? y > 0 && y < H - HERO_H - 20 : y > OPEN_TOP && y < OPEN_BOTTOM;
+    if (!open || row_near_bear(y, v.bear)) continue;
     note("  go across");
     press("Right", RIGHT);
   }

@@ -5,11 +5,26 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "x_session.h"
+
+// The screen read straight from the X server, in the test's own process: a screenshot takes a
+// few milliseconds, so the player knows when it showed what it shows, even on a busy machine
+// where starting a screenshot tool takes a second.
+class ScreenReader {
+ public:
+  ~ScreenReader();
+  bool open();  // on the display DISPLAY names
+  // The 640x480 frame at (left, top), each pixel a scale x scale block; false when none came.
+  bool frame(Image* out, int left, int top, int scale);
+
+ private:
+  void* display_ = nullptr;
+};
 
 // Where a figure was seen: its top left corner in frame pixels.
 struct Sighting {
@@ -50,4 +65,6 @@ class Level1Player {
  private:
   Image level1_, title_, win_, lose_, level2_, level2_under_;
   Signature hero_, bear_, marker_;
+  enum : uint8_t { HERO_COLOUR = 1, BEAR_COLOUR = 2, MARKER_COLOUR = 4 };
+  std::vector<uint8_t> kind_ = std::vector<uint8_t>(65536);  // whose own colour each one is
 };

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto PATIENCE = std::chrono::seconds(30);  // for a slow machine; success comes early
+constexpr auto PATIENCE = std::chrono::seconds(120);  // for a loaded machine; success comes early
 constexpr int SCREEN_W = 1280, SCREEN_H = 960;
 constexpr double BACKDROP_MATCH = 0.995;
 constexpr const char* PREFIX = "/usr/local";

@@ -38,10 +38,10 @@ std::vector<Message> drain() {
 class PlatformWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    // No display needed; the software renderer, because the GL drivers an accelerated one loads
-    // keep memory that LeakSanitizer reports as theirs.
+    // No display needed; the window's own surface, because OpenGL's drivers keep memory that
+    // LeakSanitizer reports as theirs.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv(DISPLAY_PATH_VARIABLE, "surface", 1);
     ASSERT_TRUE(platform_init(PLATFORM_REAL));
     ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, proc), nullptr)
         << platform_error();

@@ -5,6 +5,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
     return false;
   }
   if (*server == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test or benchmark that dies takes its server with it
     close(fds[0]);
     execvp("Xvfb", const_cast<char* const*>(args.data()));
     _exit(127);
