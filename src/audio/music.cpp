@@ -28,7 +28,8 @@ int32_t music_init() {
   performance = audio_performance_create(direct_sound);
   if (!performance) return 0;
   music_loader = audio_loader_create();
-  for (int32_t id = 0; id < MUSIC_SLOTS; ++id) music_table[id] = MusicSlot{nullptr, nullptr, id, MUSIC_EMPTY};
+  for (int32_t id = 0; id < MUSIC_SLOTS; ++id)
+    music_table[id] = MusicSlot{nullptr, nullptr, id, MUSIC_EMPTY};
   current_song = -1;
   return 1;
 }

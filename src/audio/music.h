@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-struct Song;       // platform/audio.h
+struct Song;  // platform/audio.h
 struct SongPlay;
 struct MusicPerformance;
 struct MusicLoader;

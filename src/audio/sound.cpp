@@ -25,9 +25,9 @@ struct WaveFormat {
 };
 
 WaveFormat parse_format(const uint8_t (&record)[FORMAT_RECORD_BYTES]) {
-  return {uint16_t(record[0] | record[1] << 8),
-          uint32_t(record[4]) | uint32_t(record[5]) << 8 | uint32_t(record[6]) << 16 |
-              uint32_t(record[7]) << 24};
+  return {uint16_t(record[0] | record[1] << 8), uint32_t(record[4]) | uint32_t(record[5]) << 8 |
+                                                    uint32_t(record[6]) << 16 |
+                                                    uint32_t(record[7]) << 24};
 }
 
 bool valid_id(int32_t id) { return id >= 0 && id < SOUND_SLOTS; }

@@ -64,11 +64,17 @@ void check_size(const char* game_name, const Bitmap& bitmap, int32_t width, int3
 }
 }  // namespace
 
-const HeroPictures TITLE_HEROES = {160, 120, "images\\Marlo\\marlo_r0%i.bmp",
-                                   "images\\Marlo\\marlo_l0%i.bmp", "images\\Wren\\wren_r0%i.bmp",
+const HeroPictures TITLE_HEROES = {160,
+                                   120,
+                                   "images\\Marlo\\marlo_r0%i.bmp",
+                                   "images\\Marlo\\marlo_l0%i.bmp",
+                                   "images\\Wren\\wren_r0%i.bmp",
                                    "images\\Wren\\wren_l0%i.bmp"};
-const HeroPictures PLAY_HEROES = {64, 48, "images\\MarloS\\marlo_r0%i.bmp",
-                                  "images\\MarloS\\marlo_l0%i.bmp", "images\\WrenS\\wren_r0%i.bmp",
+const HeroPictures PLAY_HEROES = {64,
+                                  48,
+                                  "images\\MarloS\\marlo_r0%i.bmp",
+                                  "images\\MarloS\\marlo_l0%i.bmp",
+                                  "images\\WrenS\\wren_r0%i.bmp",
                                   "images\\WrenS\\wren_l0%i.bmp"};
 
 bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -16,7 +16,8 @@ bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int
 // once on stderr and returns false. A picture of another size is used as it is, and named once.
 bool game_load_picture(Bitmap* bitmap, const char* file_name, int32_t width, int32_t height);
 // Copies one frame from the picture file, at pixel (cx, cy), loading it into scratch (a local
-// record when null) and releasing it again. A picture that does not load leaves the frame as it was.
+// record when null) and releasing it again. A picture that does not load leaves the frame as it
+// was.
 void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx = 0,
                      int32_t cy = 0, Bitmap* scratch = nullptr);
 // Frames first_frame .. first_frame + count - 1 from the files that pattern ("...%i...") names

@@ -36,13 +36,15 @@ void add_sprite(Hash* h, const Sprite& s) {
 
 uint64_t game_state_checksum() {
   Hash h;
-  for (int64_t v : {int64_t(game_state), int64_t(paused), int64_t(lost), int64_t(won),
-                    int64_t(advance_requested), int64_t(goal1_taken), int64_t(goal2_taken),
-                    int64_t(goal3_taken), int64_t(goal4_taken), int64_t(menu_choice),
-                    int64_t(frame_start_tick), int64_t(player_x), int64_t(player_y),
-                    int64_t(player_dir), int64_t(hero == &marlo_sprite), int64_t(game_rand_state())})
+  for (int64_t v :
+       {int64_t(game_state), int64_t(paused), int64_t(lost), int64_t(won),
+        int64_t(advance_requested), int64_t(goal1_taken), int64_t(goal2_taken),
+        int64_t(goal3_taken), int64_t(goal4_taken), int64_t(menu_choice), int64_t(frame_start_tick),
+        int64_t(player_x), int64_t(player_y), int64_t(player_dir), int64_t(hero == &marlo_sprite),
+        int64_t(game_rand_state())})
     h.add(v);
-  for (const Sprite* s : {&marlo_sprite, &wren_sprite, &backdrop, &markers, &digits}) add_sprite(&h, *s);
+  for (const Sprite* s : {&marlo_sprite, &wren_sprite, &backdrop, &markers, &digits})
+    add_sprite(&h, *s);
   for (const Sprite& s : actors) add_sprite(&h, s);
   for (const WandererTable* t : {&wanderer_x, &wanderer_y, &wanderer_dir})
     for (int32_t v : *t) h.add(v);
@@ -54,6 +56,8 @@ const char* game_screen_name() {
   if (game_state == STATE_TITLE) return "title";
   if (game_state < STATE_LEVEL1 || game_state > STATE_LEVEL5) return "none";
   std::snprintf(name, sizeof name, "level %d%s", int(game_state - STATE_LEVEL1 + 1),
-                won ? ", won" : lost ? ", lost" : "");
+                won    ? ", won"
+                : lost ? ", lost"
+                       : "");
   return name;
 }

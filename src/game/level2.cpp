@@ -68,7 +68,8 @@ void play() {
   game_animate(&good_worm);
   game_animate(&evil_worm);
   draw_directions();
-  for (int i = 0; i < WANDERER_COUNT; ++i) step_and_wrap(wanderer_dir[i], &wanderer_x[i], &wanderer_y[i]);
+  for (int i = 0; i < WANDERER_COUNT; ++i)
+    step_and_wrap(wanderer_dir[i], &wanderer_x[i], &wanderer_y[i]);
   const PictureWorms& worms = shown_worms();
   for (const GoodWorm& g : worms.good) {
     if (touches(g.index)) *g.taken = 1;

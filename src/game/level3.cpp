@@ -59,7 +59,7 @@ struct Side {
   Sprite* craft;
   Sprite* good_worm;  // while held, the craft does not travel
   Sprite* evil_worm;
-  uint8_t* goal;      // once taken, the craft does not travel again
+  uint8_t* goal;  // once taken, the craft does not travel again
   int32_t hold_frames;
   int32_t face_top, face_bottom;  // a hero with y strictly between these is faced
   int32_t hit_left, hit_right;    // within the craft's picture, the span that catches
@@ -68,15 +68,37 @@ struct Side {
   int32_t goal_top, goal_bottom;
 };
 const Side SIDES[] = {
-    {.picture = CITY, .craft = &plane, .good_worm = &city_good_worm, .evil_worm = &city_evil_worm,
-     .goal = &goal1_taken, .hold_frames = 150, .face_top = 55, .face_bottom = 100,
-     .hit_left = 10, .hit_right = 150, .hit_top = 55, .hit_bottom = 100, .marker_y = 1,
-     .goal_top = 5, .goal_bottom = 48},
+    {.picture = CITY,
+     .craft = &plane,
+     .good_worm = &city_good_worm,
+     .evil_worm = &city_evil_worm,
+     .goal = &goal1_taken,
+     .hold_frames = 150,
+     .face_top = 55,
+     .face_bottom = 100,
+     .hit_left = 10,
+     .hit_right = 150,
+     .hit_top = 55,
+     .hit_bottom = 100,
+     .marker_y = 1,
+     .goal_top = 5,
+     .goal_bottom = 48},
     // The submarine faces a hero anywhere below the top of its band.
-    {.picture = WATER, .craft = &submarine, .good_worm = &water_good_worm,
-     .evil_worm = &water_evil_worm, .goal = &goal2_taken, .hold_frames = 200, .face_top = 360,
-     .face_bottom = std::numeric_limits<int32_t>::max(), .hit_left = 24, .hit_right = 136,
-     .hit_top = 360, .hit_bottom = 460, .marker_y = 432, .goal_top = 437, .goal_bottom = 474},
+    {.picture = WATER,
+     .craft = &submarine,
+     .good_worm = &water_good_worm,
+     .evil_worm = &water_evil_worm,
+     .goal = &goal2_taken,
+     .hold_frames = 200,
+     .face_top = 360,
+     .face_bottom = std::numeric_limits<int32_t>::max(),
+     .hit_left = 24,
+     .hit_right = 136,
+     .hit_top = 360,
+     .hit_bottom = 460,
+     .marker_y = 432,
+     .goal_top = 437,
+     .goal_bottom = 474},
 };
 const Side& city = SIDES[0];
 const Side& water = SIDES[1];
@@ -126,8 +148,10 @@ void craft_travel(const Side& s) {
 
 void craft_turn_at_ends(const Side& s) {
   Sprite* c = s.craft;
-  if (c->x <= CRAFT_LEFT_END && c->curr_animation == CRAFT_LEFT) sprite_set_animation(c, CRAFT_RIGHT);
-  if (c->x >= CRAFT_RIGHT_END && c->curr_animation == CRAFT_RIGHT) sprite_set_animation(c, CRAFT_LEFT);
+  if (c->x <= CRAFT_LEFT_END && c->curr_animation == CRAFT_LEFT)
+    sprite_set_animation(c, CRAFT_RIGHT);
+  if (c->x >= CRAFT_RIGHT_END && c->curr_animation == CRAFT_RIGHT)
+    sprite_set_animation(c, CRAFT_LEFT);
 }
 
 void craft_face_hero(const Side& s) {

@@ -22,8 +22,8 @@ struct RatStart {
   int32_t x, y, frame;
 };
 constexpr RatStart RAT_STARTS[ACTOR_COUNT] = {
-    {1, 100, FACE_RIGHT}, {576, 100, FACE_LEFT}, {1, 300, FACE_RIGHT},
-    {576, 300, FACE_LEFT}, {1, 300, FACE_RIGHT}, {576, 300, FACE_LEFT},
+    {1, 100, FACE_RIGHT},  {576, 100, FACE_LEFT}, {1, 300, FACE_RIGHT},
+    {576, 300, FACE_LEFT}, {1, 300, FACE_RIGHT},  {576, 300, FACE_LEFT},
 };
 
 constexpr int32_t SEWER_RAT_STEP = 3;
@@ -43,7 +43,7 @@ constexpr int32_t OPENING_LEFT = 128, OPENING_RIGHT = 410;
 constexpr int32_t SCREEN_BOTTOM = 480;  // y at or past which the bird drops through the opening
 constexpr int32_t ABOVE_TOP = -50;      // y at or past which the fish leaves the water upwards
 constexpr int32_t SEWER_TOP = 0;
-constexpr int32_t FLOOR_Y = 432;        // the hero standing on the floor or on the water's bottom
+constexpr int32_t FLOOR_Y = 432;  // the hero standing on the floor or on the water's bottom
 
 bool in_water() { return backdrop.curr_frame == PICTURE_LEVEL4_UNDER; }
 bool in_sewers() { return backdrop.curr_frame == PICTURE_LEVEL4_ABOVE; }
@@ -139,8 +139,8 @@ void level4_setup() {
   player_y = START_Y;
 
   Sprite& rat = actors[0];
-  if (game_create_sprite(&rat, RAT_STARTS[0].x, RAT_STARTS[0].y, RAT_WIDTH, RAT_HEIGHT,
-                         RAT_FRAMES, RAT_ATTRIBUTES)) {
+  if (game_create_sprite(&rat, RAT_STARTS[0].x, RAT_STARTS[0].y, RAT_WIDTH, RAT_HEIGHT, RAT_FRAMES,
+                         RAT_ATTRIBUTES)) {
     game_load_frame(&rat, "images\\rat\\ratL.bmp", FACE_LEFT);
     game_load_frame(&rat, "images\\rat\\ratR.bmp", FACE_RIGHT);
   }
@@ -149,7 +149,8 @@ void level4_setup() {
     sprite_clone(&rat, &actors[k]);
     actors[k].curr_frame = RAT_STARTS[k].frame;
   }
-  for (int k = 1; k < ACTOR_COUNT; ++k) sprite_set_pos(&actors[k], RAT_STARTS[k].x, RAT_STARTS[k].y);
+  for (int k = 1; k < ACTOR_COUNT; ++k)
+    sprite_set_pos(&actors[k], RAT_STARTS[k].x, RAT_STARTS[k].y);
   sprite_set_pos(&markers, MARKER_X, MARKER_Y);
   digits.curr_frame = DIGIT_SHOWN;
 }

@@ -159,8 +159,8 @@ void tests() {
                                bites_hero(hunter) || (!goal2_taken && bites_hero(patroller)))) {
     play_caught();
   }
-  if (under_water() && inside_hero_sized_box(hunter.x + MOUTH_DX, hunter.y + MOUTH_DY,
-                                             patroller.x, patroller.y)) {
+  if (under_water() &&
+      inside_hero_sized_box(hunter.x + MOUTH_DX, hunter.y + MOUTH_DY, patroller.x, patroller.y)) {
     goal2_taken = 1;  // the hunter has eaten the patroller
   }
 }

@@ -55,7 +55,8 @@ bool hero_overlaps(int32_t left, int32_t right, int32_t top, int32_t bottom) {
 // The marker's edge of 5 pixels does not count.
 bool marker_touch() {
   constexpr int32_t EDGE = 5, MARKER_W = 64, MARKER_H = 48;
-  return hero_overlaps(markers.x + EDGE, markers.x + MARKER_W, markers.y + EDGE, markers.y + MARKER_H);
+  return hero_overlaps(markers.x + EDGE, markers.x + MARKER_W, markers.y + EDGE,
+                       markers.y + MARKER_H);
 }
 
 void play_clear_flags() {

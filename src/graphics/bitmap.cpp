@@ -36,9 +36,10 @@ BitmapFileHeader parse_file_header(const uint8_t* p) {
 }
 
 BitmapInfoHeader parse_info_header(const uint8_t* p) {
-  return {get32(p),          int32_t(get32(p + 4)),  int32_t(get32(p + 8)), get16(p + 12),
-          get16(p + 14),     get32(p + 16),          get32(p + 20),         int32_t(get32(p + 24)),
-          int32_t(get32(p + 28)), get32(p + 32),     get32(p + 36)};
+  return {get32(p),      int32_t(get32(p + 4)),  int32_t(get32(p + 8)),
+          get16(p + 12), get16(p + 14),          get32(p + 16),
+          get32(p + 20), int32_t(get32(p + 24)), int32_t(get32(p + 28)),
+          get32(p + 32), get32(p + 36)};
 }
 
 bool read_at(FILE* f, int64_t pos, void* out, size_t n) {
@@ -98,17 +99,15 @@ bool locate_pixels(const Bitmap* bitmap, int64_t length, int64_t rows, PixelBloc
 bool format_supported(const BitmapInfoHeader& info) {
   switch (info.bit_count) {
     case 8:
-    case 24:
-      return info.compression == BI_RGB;
-    case 16:
-      return info.compression == BI_RGB || info.compression == BI_BITFIELDS;
-    default:
-      return false;
+    case 24: return info.compression == BI_RGB;
+    case 16: return info.compression == BI_RGB || info.compression == BI_BITFIELDS;
+    default: return false;
   }
 }
 
 uint16_t pack_pixel(uint8_t red, uint8_t green, uint8_t blue) {
-  if (pixel_format == PIXEL_FORMAT_555) return uint16_t((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
+  if (pixel_format == PIXEL_FORMAT_555)
+    return uint16_t((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
   return uint16_t((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
 }
 
@@ -144,7 +143,8 @@ int32_t load_open(FILE* f, Bitmap* bitmap) {
   if (std::fread(raw, 1, FILE_HEADER_SIZE, f) != size_t(FILE_HEADER_SIZE)) return 0;
   bitmap->file_header = parse_file_header(raw);
   if (bitmap->file_header.type != BMP_TYPE) return 0;
-  if (std::fread(raw + FILE_HEADER_SIZE, 1, INFO_HEADER_SIZE, f) != size_t(INFO_HEADER_SIZE)) return 0;
+  if (std::fread(raw + FILE_HEADER_SIZE, 1, INFO_HEADER_SIZE, f) != size_t(INFO_HEADER_SIZE))
+    return 0;
   bitmap->info_header = parse_info_header(raw + FILE_HEADER_SIZE);
   BitmapInfoHeader& info = bitmap->info_header;
   if (!format_supported(info)) return 0;

@@ -33,7 +33,8 @@ int32_t rgb_to_555(int32_t red, int32_t green, int32_t blue);
 int32_t display_init(int32_t width, int32_t height, int32_t bpp, int32_t windowed);
 int32_t display_shutdown();
 Clipper* display_attach_clipper(Surface* surface, int32_t count, const Rect* rects);
-Surface* display_create_surface(int32_t width, int32_t height, uint32_t mem_caps, int32_t color_key);
+Surface* display_create_surface(int32_t width, int32_t height, uint32_t mem_caps,
+                                int32_t color_key);
 int32_t display_flip();
 int32_t display_fill_surface(Surface* surface, int32_t colour, const Rect* rect);
 int32_t palette_load_file(const char* name, PaletteEntry* entries);

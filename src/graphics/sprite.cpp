@@ -161,7 +161,8 @@ int32_t sprite_animate(Sprite* sprite) {
 }
 
 // Replacing a sequence frees the old copy, except through a clone, which shares its source's.
-int32_t sprite_load_animation(Sprite* sprite, int32_t index, int32_t count, const int32_t* entries) {
+int32_t sprite_load_animation(Sprite* sprite, int32_t index, int32_t count,
+                              const int32_t* entries) {
   if (!sprite || index < 0 || index >= SPRITE_MAX_ANIMATIONS) return 0;
   if (count > 0 && !entries) return 0;
   if (!(sprite->attributes & SPRITE_CLONE)) std::free(sprite->animations[index]);

@@ -20,7 +20,8 @@ extern DeviceGuid joystick_guid;
 int32_t input_init();
 int32_t keyboard_init();
 int32_t mouse_init();
-int32_t joystick_init(int32_t x_min, int32_t x_max, int32_t y_min, int32_t y_max, int32_t dead_zone);
+int32_t joystick_init(int32_t x_min, int32_t x_max, int32_t y_min, int32_t y_max,
+                      int32_t dead_zone);
 // Keeps the first attached controller's identity in *context (a DeviceGuid); false ends the
 // enumeration, so later controllers are never looked at.
 bool joystick_enum_callback(const uint8_t* guid_instance, void* context);

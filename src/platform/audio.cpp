@@ -77,8 +77,8 @@ SoundDevice* audio_device_open() {
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
-  device->silent = !device->audio_up ||
-                   Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT, DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
+  device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
+                                                      DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
   if (device->silent) {
     std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
                  SDL_GetError());
@@ -208,7 +208,8 @@ MusicLoader* audio_loader_create() {
   if (chosen && *chosen) {
     Mix_SetSoundFonts(chosen);
   } else {
-    const std::string fallback = audio_choose_soundfont(AUDIO_DEFAULT_SOUNDFONTS, std::size(AUDIO_DEFAULT_SOUNDFONTS));
+    const std::string fallback =
+        audio_choose_soundfont(AUDIO_DEFAULT_SOUNDFONTS, std::size(AUDIO_DEFAULT_SOUNDFONTS));
     Mix_SetSoundFonts(fallback.c_str());
   }
   return new MusicLoader{};
@@ -223,7 +224,8 @@ bool read_whole_file(const char* name, std::vector<uint8_t>* out) {
   if (!file) return false;
   uint8_t block[READ_BLOCK_BYTES];
   size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) out->insert(out->end(), block, block + got);
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    out->insert(out->end(), block, block + got);
   const bool ok = !std::ferror(file);
   std::fclose(file);
   return ok;

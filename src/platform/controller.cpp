@@ -6,10 +6,12 @@
 
 namespace {
 constexpr bool same(int ours, int sdls) { return ours == sdls; }
-static_assert(same(PAD_A, SDL_CONTROLLER_BUTTON_A) && same(PAD_START, SDL_CONTROLLER_BUTTON_START) &&
+static_assert(same(PAD_A, SDL_CONTROLLER_BUTTON_A) &&
+              same(PAD_START, SDL_CONTROLLER_BUTTON_START) &&
               same(PAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) &&
               same(PAD_BUTTON_COUNT, SDL_CONTROLLER_BUTTON_MISC1));
-static_assert(same(PAD_LEFT_Y, SDL_CONTROLLER_AXIS_LEFTY) && same(PAD_AXIS_COUNT, SDL_CONTROLLER_AXIS_MAX));
+static_assert(same(PAD_LEFT_Y, SDL_CONTROLLER_AXIS_LEFTY) &&
+              same(PAD_AXIS_COUNT, SDL_CONTROLLER_AXIS_MAX));
 
 constexpr int32_t VK_P = 'P';
 
@@ -18,12 +20,11 @@ constexpr int32_t button_vk[PAD_BUTTON_COUNT] = {
     VK_RETURN,   // A: choose on the title, leave the win and lose pictures
     VK_F2,       // B: leave the level
     VK_CONTROL,  // X: stop
-    0, 0, 0,
-    VK_P,        // Start: pause, on release like the key
-    0, 0,
+    0,          0,     0,
+    VK_P,  // Start: pause, on release like the key
+    0,          0,
     VK_CONTROL,  // shoulders: stop
-    VK_CONTROL,
-    VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT,
+    VK_CONTROL, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT,
 };
 
 // The left stick's four directions count after the buttons.
@@ -66,7 +67,8 @@ void set_source(int source, bool down) {
     keys_hold(vk);
   else
     keys_let_go(vk);
-  queue_push(down ? WM_KEYDOWN : WM_KEYUP, static_cast<uint32_t>(vk), key_message_lparam(!down, !down));
+  queue_push(down ? WM_KEYDOWN : WM_KEYUP, static_cast<uint32_t>(vk),
+             key_message_lparam(!down, !down));
 }
 
 void let_go_of_everything() {
@@ -184,8 +186,7 @@ void controller_event(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:  // its keys go up now; the record is let go by its owner
       if (e.cdevice.which == read_instance()) let_go_of_everything();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

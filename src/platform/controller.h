@@ -26,12 +26,32 @@ struct InputDevice {
 
 // A controller's buttons and axes, numbered as SDL numbers them.
 enum ControllerButton {
-  PAD_A, PAD_B, PAD_X, PAD_Y, PAD_BACK, PAD_GUIDE, PAD_START, PAD_LEFT_STICK, PAD_RIGHT_STICK,
-  PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT,
+  PAD_A,
+  PAD_B,
+  PAD_X,
+  PAD_Y,
+  PAD_BACK,
+  PAD_GUIDE,
+  PAD_START,
+  PAD_LEFT_STICK,
+  PAD_RIGHT_STICK,
+  PAD_LEFT_SHOULDER,
+  PAD_RIGHT_SHOULDER,
+  PAD_UP,
+  PAD_DOWN,
+  PAD_LEFT,
+  PAD_RIGHT,
   PAD_BUTTON_COUNT
 };
-enum ControllerAxis { PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y, PAD_TRIGGER_LEFT,
-                      PAD_TRIGGER_RIGHT, PAD_AXIS_COUNT };
+enum ControllerAxis {
+  PAD_LEFT_X,
+  PAD_LEFT_Y,
+  PAD_RIGHT_X,
+  PAD_RIGHT_Y,
+  PAD_TRIGGER_LEFT,
+  PAD_TRIGGER_RIGHT,
+  PAD_AXIS_COUNT
+};
 
 // Null when SDL's game-controller support cannot start.
 InputSystem* platform_input_open();

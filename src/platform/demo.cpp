@@ -77,18 +77,10 @@ bool write_frame() {
 bool read_frame() {
   clear_frame();
   switch (demo_read_frame(&reader, &frame)) {
-    case DEMO_READ_OK:
-      ++frames;
-      return true;
-    case DEMO_READ_END:
-      finish(DEMO_COMPLETE, nullptr);
-      return false;
-    case DEMO_READ_CUT:
-      finish(DEMO_ENDED_EARLY, reader.error);
-      return false;
-    case DEMO_READ_BAD:
-      finish(DEMO_FAILED, reader.error);
-      return false;
+    case DEMO_READ_OK: ++frames; return true;
+    case DEMO_READ_END: finish(DEMO_COMPLETE, nullptr); return false;
+    case DEMO_READ_CUT: finish(DEMO_ENDED_EARLY, reader.error); return false;
+    case DEMO_READ_BAD: finish(DEMO_FAILED, reader.error); return false;
   }
   return false;
 }
@@ -97,7 +89,8 @@ void out_of_step(const char* what) {
   char message[200];
   std::snprintf(message, sizeof message,
                 "the game no longer follows the demo: at frame %u it read %s more often than "
-                "recorded", frames, what);
+                "recorded",
+                frames, what);
   finish(DEMO_FAILED, message);
 }
 
@@ -172,18 +165,12 @@ bool platform_end_demo() {
     // The game has quit: where the recorded game quit, the demo ends here.
     DemoFrame next;
     switch (demo_read_frame(&reader, &next)) {
-      case DEMO_READ_END:
-        finish(DEMO_COMPLETE, nullptr);
-        break;
+      case DEMO_READ_END: finish(DEMO_COMPLETE, nullptr); break;
       case DEMO_READ_OK:
         finish(DEMO_FAILED, "the game no longer follows the demo: it quit before the demo's end");
         break;
-      case DEMO_READ_CUT:
-        finish(DEMO_ENDED_EARLY, reader.error);
-        break;
-      case DEMO_READ_BAD:
-        finish(DEMO_FAILED, reader.error);
-        break;
+      case DEMO_READ_CUT: finish(DEMO_ENDED_EARLY, reader.error); break;
+      case DEMO_READ_BAD: finish(DEMO_FAILED, reader.error); break;
     }
   }
   return !failed;
@@ -227,14 +214,16 @@ bool demo_replay_message(Message* out) {
   if (mode != REPLAYING || messages_read == frame.message_count) return false;
   *out = frame.messages[messages_read++];
   // Full screen follows the recorded F11 as it followed the real one.
-  if (out->message == WM_KEYDOWN && out->wparam == VK_F11 && !(uint32_t(out->lparam) & KEY_WAS_DOWN))
+  if (out->message == WM_KEYDOWN && out->wparam == VK_F11 &&
+      !(uint32_t(out->lparam) & KEY_WAS_DOWN))
     window_toggle_fullscreen();
   return true;
 }
 
 void demo_record_message(const Message& m) {
   if (mode != RECORDING) return;
-  if (frame.message_count == DEMO_MAX_MESSAGES) return record_failed("too many messages in one frame");
+  if (frame.message_count == DEMO_MAX_MESSAGES)
+    return record_failed("too many messages in one frame");
   frame.messages[frame.message_count++] = m;
 }
 

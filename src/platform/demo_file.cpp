@@ -221,9 +221,9 @@ bool demo_write_header(FILE* f, const char* game_version) {
 }
 
 bool demo_write_frame(FILE* f, const DemoFrame& frame) {
-  if (frame.key_count < 0 || frame.key_count >= PLATFORM_KEY_COUNT ||
-      frame.message_count < 0 || frame.message_count > DEMO_MAX_MESSAGES ||
-      frame.tick_count < 0 || frame.tick_count > DEMO_MAX_TICKS || frame.time_count < 0 ||
+  if (frame.key_count < 0 || frame.key_count >= PLATFORM_KEY_COUNT || frame.message_count < 0 ||
+      frame.message_count > DEMO_MAX_MESSAGES || frame.tick_count < 0 ||
+      frame.tick_count > DEMO_MAX_TICKS || frame.time_count < 0 ||
       frame.time_count > DEMO_MAX_TIMES)
     return false;
   static Out out;

@@ -12,7 +12,8 @@
 #include "platform/internal.h"
 
 namespace {
-constexpr const char* SOFTWARE_RENDERERS[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+constexpr const char* SOFTWARE_RENDERERS[] = {"llvmpipe", "softpipe", "swrast",
+                                              "software rasterizer"};
 // Every hardware OpenGL on Linux draws through one of these; without them only software is left.
 constexpr const char* GPU_DEVICES[] = {"/dev/dri", "/dev/nvidiactl"};
 constexpr size_t RENDERER_MAX = 256;
@@ -30,7 +31,8 @@ std::string renderer_here() {
   SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   SDL_GLContext context = w ? SDL_GL_CreateContext(w) : nullptr;
   using GetString = const GLubyte*(APIENTRY*)(GLenum);
-  auto get_string = context ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+  auto get_string =
+      context ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
   const GLubyte* renderer = get_string ? get_string(GL_RENDERER) : nullptr;
   if (renderer) name = reinterpret_cast<const char*>(renderer);
   return name;

@@ -23,7 +23,8 @@ char asset_folder[PATH_CAPACITY];
 bool holds_images(const char* folder) {
   char images[PATH_CAPACITY];
   struct stat info;
-  return snprintf(images, sizeof images, "%s%s", folder, IMAGES) < static_cast<int>(sizeof images) &&
+  return snprintf(images, sizeof images, "%s%s", folder, IMAGES) <
+             static_cast<int>(sizeof images) &&
          stat(images, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -31,7 +32,8 @@ bool holds_images(const char* folder) {
 bool shared_folder(const char* program_folder, char* out) {
   char joined[PATH_CAPACITY];
   char resolved[PATH_MAX];
-  if (snprintf(joined, sizeof joined, "%s%s", program_folder, SHARED_ASSETS_FROM_PROGRAM) >= static_cast<int>(sizeof joined))
+  if (snprintf(joined, sizeof joined, "%s%s", program_folder, SHARED_ASSETS_FROM_PROGRAM) >=
+      static_cast<int>(sizeof joined))
     return false;
   if (realpath(joined, resolved) == nullptr) {
     snprintf(out, PATH_CAPACITY, "%s", joined);
@@ -72,7 +74,8 @@ bool platform_asset_path(const char* game_name, char* out, size_t size) {
   }
   // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the name and its end follow.
   memcpy(out, asset_folder, folder_length);
-  for (size_t i = 0; i <= name_length; ++i) out[folder_length + i] = game_name[i] == '\\' ? '/' : game_name[i];
+  for (size_t i = 0; i <= name_length; ++i)
+    out[folder_length + i] = game_name[i] == '\\' ? '/' : game_name[i];
   return true;
 }
 
@@ -105,7 +108,8 @@ const char* files_path_problem(const char* path) {
 
 const char* platform_file_problem(const char* game_name) {
   char path[PATH_CAPACITY];
-  return platform_asset_path(game_name, path, sizeof path) ? files_path_problem(path) : strerror(errno);
+  return platform_asset_path(game_name, path, sizeof path) ? files_path_problem(path)
+                                                           : strerror(errno);
 }
 
 void platform_disk_name(const char* game_name, char* out, size_t capacity) {
@@ -126,8 +130,8 @@ bool platform_choose_asset_folder() {
     snprintf(asset_folder, sizeof asset_folder, "%s", shared);
   } else {
     // The program's folder still serves, so that the messages about each missing file name it.
-    platform_set_error("no %s folder in %s nor in %s; the game's files are looked for in %s", IMAGES,
-                       program_folder, shared, program_folder);
+    platform_set_error("no %s folder in %s nor in %s; the game's files are looked for in %s",
+                       IMAGES, program_folder, shared, program_folder);
     snprintf(asset_folder, sizeof asset_folder, "%s", program_folder);
     found = false;
   }

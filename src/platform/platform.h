@@ -61,12 +61,12 @@ enum : int32_t {
   VK_OEM_COMMA = 188,
   VK_OEM_MINUS = 189,
   VK_OEM_PERIOD = 190,
-  VK_OEM_2 = 191,  // /
-  VK_OEM_3 = 192,  // `
-  VK_OEM_4 = 219,  // [
-  VK_OEM_5 = 220,  // backslash
-  VK_OEM_6 = 221,  // ]
-  VK_OEM_7 = 222,  // '
+  VK_OEM_2 = 191,    // /
+  VK_OEM_3 = 192,    // `
+  VK_OEM_4 = 219,    // [
+  VK_OEM_5 = 220,    // backslash
+  VK_OEM_6 = 221,    // ]
+  VK_OEM_7 = 222,    // '
   VK_OEM_102 = 226,  // the extra key beside left Shift on European keyboards
 };
 

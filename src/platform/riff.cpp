@@ -17,7 +17,9 @@ uint64_t position(RiffFile* riff) { return uint64_t(ftello(riff->file)); }
 
 // Offsets come from 32-bit sizes added to positions inside the file, so they stay far below
 // the range of off_t; a position past the end only makes the next read come up short.
-bool seek(RiffFile* riff, uint64_t offset) { return fseeko(riff->file, off_t(offset), SEEK_SET) == 0; }
+bool seek(RiffFile* riff, uint64_t offset) {
+  return fseeko(riff->file, off_t(offset), SEEK_SET) == 0;
+}
 
 uint64_t chunk_end(const RiffChunk& chunk) {
   return chunk.data_offset + chunk.size + (chunk.size & 1);

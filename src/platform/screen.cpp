@@ -1,7 +1,7 @@
-// The screen: the frame is shown letterboxed, aspect kept, with nearest-neighbour scaling, by one of
-// two paths. Where a GPU draws, it is uploaded to a streaming texture and drawn by SDL's renderer
-// at the display's refresh; elsewhere it is converted to the window's format once and scaled
-// straight into the window's own surface. In scripted mode only the presents are counted.
+// The screen: the frame is shown letterboxed, aspect kept, with nearest-neighbour scaling, by one
+// of two paths. Where a GPU draws, it is uploaded to a streaming texture and drawn by SDL's
+// renderer at the display's refresh; elsewhere it is converted to the window's format once and
+// scaled straight into the window's own surface. In scripted mode only the presents are counted.
 #include <cstring>
 #include <vector>
 
@@ -42,7 +42,8 @@ Uint32 format_for(SDL_Renderer* r, SDL_Window* w) {
   SDL_RendererInfo info;
   bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   Uint32 window_format = SDL_GetWindowPixelFormat(w);
-  return software && window_format != SDL_PIXELFORMAT_UNKNOWN ? window_format : Uint32(SDL_PIXELFORMAT_RGB565);
+  return software && window_format != SDL_PIXELFORMAT_UNKNOWN ? window_format
+                                                              : Uint32(SDL_PIXELFORMAT_RGB565);
 }
 
 bool upload(const Surface* s) {
@@ -66,8 +67,8 @@ bool open_renderer(SDL_Window* w) {
     return false;
   }
   texture_format = format_for(renderer, w);
-  texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING,
-                              frame_width, frame_height);
+  texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, frame_width,
+                              frame_height);
   if (texture == nullptr) {
     platform_set_error("cannot make the screen texture: %s", SDL_GetError());
     return false;
@@ -91,12 +92,14 @@ bool present_rendered(const Surface* s) {
 
 template <typename Pixel>
 void scale_into(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& place) {
-  if (source_column.size() != size_t(place.w)) {  // the window's size changed, or this is the first frame
+  if (source_column.size() !=
+      size_t(place.w)) {  // the window's size changed, or this is the first frame
     source_column.resize(size_t(place.w));
     for (int x = 0; x < place.w; ++x) source_column[size_t(x)] = source_of(x, place.w, from->w);
   }
   const auto* source = static_cast<const uint8_t*>(from->pixels);
-  auto* destination = static_cast<uint8_t*>(to->pixels) + place.y * to->pitch + place.x * int(sizeof(Pixel));
+  auto* destination =
+      static_cast<uint8_t*>(to->pixels) + place.y * to->pitch + place.x * int(sizeof(Pixel));
   const size_t row_bytes = size_t(place.w) * sizeof(Pixel);
   int previous = -1;
   for (int y = 0; y < place.h; ++y, destination += to->pitch) {

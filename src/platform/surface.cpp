@@ -31,7 +31,9 @@ bool rect_inside(const Rect& inner, const Rect& outer) {
 Rect surface_bounds(const Surface* s) { return {0, 0, s->width, s->height}; }
 
 uint16_t* row_at(Surface* s, int32_t x, int32_t y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + int64_t(y) * s->pitch) + x;
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                     int64_t(y) * s->pitch) +
+         x;
 }
 
 const uint16_t* row_at(const Surface* s, int32_t x, int32_t y) {

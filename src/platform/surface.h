@@ -21,7 +21,7 @@ struct Surface {
   uint16_t* pixels;
   bool has_color_key;
   uint16_t color_key;  // source pixels of this value are not drawn by a keyed blit
-  Clipper* clipper;  // not owned
+  Clipper* clipper;    // not owned
   bool locked;
 };
 

@@ -10,7 +10,8 @@ struct Window {
   WindowProc proc;
   int32_t width, height;
   bool fullscreen;
-  bool system_fullscreen;  // full screen is asked of the system, not only made by covering the desktop
+  bool system_fullscreen;  // full screen is asked of the system, not only made by covering the
+                           // desktop
 };
 
 namespace {
@@ -25,10 +26,13 @@ bool start_video(const char* class_name) {
   setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
   // The path decides the window's kind, so it is known before the window is made; the renderer's
   // name, where it must be asked, is asked while video starts.
-  display_path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
-  RendererProbe probe = display_path == DISPLAY_PATH_ASK ? display_probe_start() : RendererProbe{-1, -1};
+  display_path =
+      display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+  RendererProbe probe =
+      display_path == DISPLAY_PATH_ASK ? display_probe_start() : RendererProbe{-1, -1};
   video_started = video_start();
-  if (display_path == DISPLAY_PATH_ASK) display_path = display_path_for_renderer(display_probe_finish(probe).c_str());
+  if (display_path == DISPLAY_PATH_ASK)
+    display_path = display_path_for_renderer(display_probe_finish(probe).c_str());
   if (!video_started) return false;
   // Otherwise SDL would draw the window's surface through an OpenGL renderer of its own.
   if (display_path == DISPLAY_PATH_SURFACE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -55,9 +59,7 @@ void translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
       break;
-    default:
-      controller_event(e);
-      break;
+    default: controller_event(e); break;
   }
 }
 
@@ -93,13 +95,16 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Made once, hidden, in its final kind, place and size, and shown only when it is all set: a
     // window made again later would lose what was sent to the first (a close request, say).
-    Uint32 flags = SDL_WINDOW_HIDDEN | (display_path == DISPLAY_PATH_OPENGL ? SDL_WINDOW_OPENGL : 0);
+    Uint32 flags =
+        SDL_WINDOW_HIDDEN | (display_path == DISPLAY_PATH_OPENGL ? SDL_WINDOW_OPENGL : 0);
     if (windowed_start) {
-      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, flags);
     } else {
       SDL_Rect bounds{0, 0, width, height};
       SDL_GetDisplayBounds(0, &bounds);
-      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_BORDERLESS);
+      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                                        flags | SDL_WINDOW_BORDERLESS);
     }
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());

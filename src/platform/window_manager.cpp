@@ -18,8 +18,8 @@ bool window_fullscreen_by_system(SDL_Window* w) {
   int format = 0;
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
-  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                  &format, &count, &left, &data) == Success &&
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                  XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
                count == 1;
   if (data) XFree(data);
   return found;

@@ -21,7 +21,9 @@ void report(const DemoSummary& s) {
 }  // namespace
 
 void shell_demo_line(const DemoSummary& s, char* line, size_t size) {
-  snprintf(line, size, "%" PRIu32 " frames; final screen: %s; game state %016" PRIx64 "; frames shown %016" PRIx64,
+  snprintf(line, size,
+           "%" PRIu32 " frames; final screen: %s; game state %016" PRIx64
+           "; frames shown %016" PRIx64,
            s.frames, game_screen_name(), game_state_checksum(), s.shown_checksum);
 }
 
@@ -31,7 +33,8 @@ bool shell_start_demo(const Options& options) {
   if (!platform_replay_demo(options.replay, options.replay_fast, report)) return false;
   const char* recorded_by = platform_demo_game_version();
   if (strcmp(recorded_by, MW_VERSION) != 0) {
-    fprintf(stderr, "%s: the demo was recorded by version %s, this is %s: it may play differently\n",
+    fprintf(stderr,
+            "%s: the demo was recorded by version %s, this is %s: it may play differently\n",
             PROGRAM, recorded_by, MW_VERSION);
   }
   return true;

@@ -27,7 +27,8 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"--replay-fast", nullptr, "with --replay: as fast as it goes, and end with the demo",
      [](Options* o, const char*) { o->replay_fast = true; }},
     {"--help", nullptr, "show this help and exit", [](Options* o, const char*) { o->help = true; }},
-    {"--version", nullptr, "show the version and exit", [](Options* o, const char*) { o->version = true; }},
+    {"--version", nullptr, "show the version and exit",
+     [](Options* o, const char*) { o->version = true; }},
 };
 
 const OptionRow* find_row(const char* name, size_t length) {
@@ -47,7 +48,8 @@ bool options_parse(int argc, char** argv, Options* out, char* error, size_t erro
     size_t name_length = equals ? static_cast<size_t>(equals - arg) : strlen(arg);
     const OptionRow* row = find_row(arg, name_length);
     if (row == nullptr) {
-      snprintf(error, error_size, "%s '%.*s'", arg[0] == '-' ? "unknown option" : "unexpected argument",
+      snprintf(error, error_size, "%s '%.*s'",
+               arg[0] == '-' ? "unknown option" : "unexpected argument",
                static_cast<int>(name_length), arg);
       return false;
     }
@@ -79,10 +81,12 @@ bool options_parse(int argc, char** argv, Options* out, char* error, size_t erro
 }
 
 void options_print_usage(FILE* to) {
-  fprintf(to, "Usage: %s [OPTION]...\nPlay Marlo and Wren, a small arcade game.\n\nOptions:\n", PROGRAM);
+  fprintf(to, "Usage: %s [OPTION]...\nPlay Marlo and Wren, a small arcade game.\n\nOptions:\n",
+          PROGRAM);
   for (const OptionRow& row : OPTION_TABLE) {
     char left[64];
-    snprintf(left, sizeof left, "%s%s%s", row.name, row.value_name ? " " : "", row.value_name ? row.value_name : "");
+    snprintf(left, sizeof left, "%s%s%s", row.name, row.value_name ? " " : "",
+             row.value_name ? row.value_name : "");
     fprintf(to, "  %-20s %s\n", left, row.help);
   }
 }

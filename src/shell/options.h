@@ -6,7 +6,7 @@
 struct Options {
   bool help = false;
   bool version = false;
-  bool windowed = false;  // start in a 640x480 window instead of full screen
+  bool windowed = false;         // start in a 640x480 window instead of full screen
   const char* record = nullptr;  // the demo to write
   const char* replay = nullptr;  // the demo to play back
   bool replay_fast = false;      // unthrottled

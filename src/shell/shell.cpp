@@ -44,7 +44,8 @@ int shell_main(int argc, char** argv) {
   // Without its files the game still runs, only without the pictures and sounds.
   if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
   platform_set_windowed_start(options.windowed);
-  Window* window = platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
+  Window* window =
+      platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
   if (window == nullptr) {
     fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
     platform_shutdown();

@@ -48,8 +48,10 @@ bool load_digits() {
     return false;
   }
   Bitmap strip{};
-  if (!game_load_picture(&strip, "images\\numbers.bmp", DIGIT_W * DIGIT_COUNT, DIGIT_H)) return true;
-  for (int32_t d = 0; d < DIGIT_COUNT; ++d) sprite_load_frame(&digits, &strip, d, DIGIT_W * d, 0, 1);
+  if (!game_load_picture(&strip, "images\\numbers.bmp", DIGIT_W * DIGIT_COUNT, DIGIT_H))
+    return true;
+  for (int32_t d = 0; d < DIGIT_COUNT; ++d)
+    sprite_load_frame(&digits, &strip, d, DIGIT_W * d, 0, 1);
   bitmap_unload(&strip);
   return true;
 }

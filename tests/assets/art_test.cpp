@@ -48,17 +48,17 @@ struct Figure {
 };
 
 const Figure kFigures[] = {
-    {"images/Marlo/marlo_r0%i.bmp", 7},     {"images/Marlo/marlo_l0%i.bmp", 7},
-    {"images/Wren/wren_r0%i.bmp", 7},       {"images/Wren/wren_l0%i.bmp", 7},
-    {"images/MarloS/marlo_r0%i.bmp", 7},    {"images/MarloS/marlo_l0%i.bmp", 7},
-    {"images/WrenS/wren_r0%i.bmp", 7},      {"images/WrenS/wren_l0%i.bmp", 7},
-    {"images/bear/bear0%i.bmp", 7},         {"images/worm/good0%i.bmp", 7},
-    {"images/worm/evil0%i.bmp", 7},         {"images/Plane/planeR0%i.bmp", 7},
-    {"images/Plane/planeL0%i.bmp", 7},      {"images/Submarine/subR0%i.bmp", 7},
-    {"images/Submarine/subL0%i.bmp", 7},    {"images/EMarlo/emarlor0%i.bmp", 7},
-    {"images/EMarlo/emarlol0%i.bmp", 7},    {"images/LS/ls%i.bmp", 15},
-    {"images/rat/ratL.bmp", 1},             {"images/rat/ratR.bmp", 1},
-    {"images/Hook/hook.bmp", 1},            {"images/numbers.bmp", 1},
+    {"images/Marlo/marlo_r0%i.bmp", 7},  {"images/Marlo/marlo_l0%i.bmp", 7},
+    {"images/Wren/wren_r0%i.bmp", 7},    {"images/Wren/wren_l0%i.bmp", 7},
+    {"images/MarloS/marlo_r0%i.bmp", 7}, {"images/MarloS/marlo_l0%i.bmp", 7},
+    {"images/WrenS/wren_r0%i.bmp", 7},   {"images/WrenS/wren_l0%i.bmp", 7},
+    {"images/bear/bear0%i.bmp", 7},      {"images/worm/good0%i.bmp", 7},
+    {"images/worm/evil0%i.bmp", 7},      {"images/Plane/planeR0%i.bmp", 7},
+    {"images/Plane/planeL0%i.bmp", 7},   {"images/Submarine/subR0%i.bmp", 7},
+    {"images/Submarine/subL0%i.bmp", 7}, {"images/EMarlo/emarlor0%i.bmp", 7},
+    {"images/EMarlo/emarlol0%i.bmp", 7}, {"images/LS/ls%i.bmp", 15},
+    {"images/rat/ratL.bmp", 1},          {"images/rat/ratR.bmp", 1},
+    {"images/Hook/hook.bmp", 1},         {"images/numbers.bmp", 1},
 };
 
 TEST(AssetsArt, FiguresStandOnTheKeyAndNoColourOfThemPacksToIt) {
@@ -128,7 +128,8 @@ TEST(AssetsArt, BodiesAreDrawnWhereTheRulesCatch) {
           bool drawn = false;
           for (int y = 0; y < img.height && !drawn; ++y) drawn = !img.key(x, y);
           if (x >= z.x0 && x < z.x1) EXPECT_TRUE(drawn) << "column " << x;
-          if (x < z.x0 - kSpanSlack || x >= z.x1 + kSpanSlack) EXPECT_FALSE(drawn) << "column " << x;
+          if (x < z.x0 - kSpanSlack || x >= z.x1 + kSpanSlack)
+            EXPECT_FALSE(drawn) << "column " << x;
         }
         continue;
       }

@@ -65,9 +65,8 @@ const Family kPictures[] = {
     {"images\\EMarlo\\emarlol0%i.bmp", 1, 7, 64, 48},
 };
 
-const char* const kSounds[] = {"SOUNDS\\here we go.wav", "SOUNDS\\beatL1.wav",
-                               "SOUNDS\\beatL2.wav", "SOUNDS\\beatL3.wav",
-                               "SOUNDS\\beatL4.wav"};
+const char* const kSounds[] = {"SOUNDS\\here we go.wav", "SOUNDS\\beatL1.wav", "SOUNDS\\beatL2.wav",
+                               "SOUNDS\\beatL3.wav", "SOUNDS\\beatL4.wav"};
 const char* const kSong = "SOUNDS\\Marlo and Wren Theme Song.mid";
 
 constexpr int32_t kRate = 11025;
@@ -151,8 +150,8 @@ TEST_F(AssetsSound, EverySoundLoadsAsEightBitMonoAt11025) {
     const Bytes file = read_all(on_disk(name));
     ASSERT_GE(file.size(), 46u);
     EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 16), "fmt ") << "format chunk first";
-    EXPECT_EQ(le16(file, 20), 1);   // PCM
-    EXPECT_EQ(le16(file, 22), 1);   // mono
+    EXPECT_EQ(le16(file, 20), 1);  // PCM
+    EXPECT_EQ(le16(file, 22), 1);  // mono
     EXPECT_EQ(le32(file, 24), uint32_t(kRate));
     EXPECT_EQ(le16(file, 34), 8);
     // A short call or jingle, not silence.

@@ -12,7 +12,9 @@ uint16_t le16(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 
 uint32_t be32(const Bytes& b, size_t at) {
   return uint32_t(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }
-std::string tag(const Bytes& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+std::string tag(const Bytes& b, size_t at) {
+  return std::string(b.begin() + at, b.begin() + at + 4);
+}
 
 }  // namespace
 
@@ -25,12 +27,12 @@ TEST(AssetsFormatsBmp, RowsBottomUpUnpaddedWithPixelsAtTheEnd) {
   ASSERT_EQ(b.size(), 54u + 18u);
   EXPECT_EQ(le16(b, 0), 0x4D42);
   EXPECT_EQ(le32(b, 2), b.size());
-  EXPECT_EQ(le32(b, 10), 54u);       // pixel offset
-  EXPECT_EQ(le32(b, 18), 2u);        // width
-  EXPECT_EQ(le32(b, 22), 3u);        // height positive: bottom-up
+  EXPECT_EQ(le32(b, 10), 54u);  // pixel offset
+  EXPECT_EQ(le32(b, 18), 2u);   // width
+  EXPECT_EQ(le32(b, 22), 3u);   // height positive: bottom-up
   EXPECT_EQ(le16(b, 28), 24);
-  EXPECT_EQ(le32(b, 30), 0u);        // no compression
-  EXPECT_EQ(le32(b, 34), 18u);       // image size = the pixel block
+  EXPECT_EQ(le32(b, 30), 0u);   // no compression
+  EXPECT_EQ(le32(b, 34), 18u);  // image size = the pixel block
   // The first row in the file is the bottom row (y = 2), the last is the top (y = 0).
   EXPECT_EQ(b[54], 2);
   EXPECT_EQ(b[54 + 3 + 1], 1);  // second pixel of the bottom row: x = 1
@@ -102,7 +104,7 @@ TEST(AssetsFormatsMidi, DeltasAreVariableLengthAndEventsSortedStably) {
   const Bytes expected = {0,    0x90, 60,   90,            // tick 0
                           0x81, 0x48, 0x90, 62,   90,      // +200 (0x81 0x48)
                           0,    0x80, 60,   64,            // same tick, kept after
-                          0x81, 0x80, 0x00, 0x80, 62,   64,  // +16384
+                          0x81, 0x80, 0x00, 0x80, 62, 64,  // +16384
                           0,    0xFF, 0x2F, 0};
   EXPECT_EQ(body, expected);
 }

@@ -9,7 +9,8 @@
 
 namespace {
 uint32_t alpha_at(cairo_surface_t* s, int x, int y) {
-  const uint8_t* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+  const uint8_t* row =
+      cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
   return reinterpret_cast<const uint32_t*>(row)[x] >> 24;
 }
 
@@ -24,7 +25,8 @@ TEST(Icons, EachSizeIsARoundedTileOfThatSizeInItsFolder) {
     EXPECT_EQ(cairo_image_surface_get_height(s), size);
     ASSERT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_ARGB32);
     const int last = size - 1;
-    for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) EXPECT_EQ(alpha_at(s, x, y), 0u);
+    for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+      EXPECT_EQ(alpha_at(s, x, y), 0u);
     int opaque = 0;
     for (int y = size / 8; y < size - size / 8; ++y) {
       for (int x = size / 8; x < size - size / 8; ++x) opaque += alpha_at(s, x, y) == 255;

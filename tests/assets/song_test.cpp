@@ -127,13 +127,15 @@ TEST(AssetsSong, ATuneOfFortyToNinetySecondsWithMelodyBassAndDrums) {
     first_on = std::min(first_on, n.on);
     last_off = std::max(last_off, n.off);
     if (n.channel != kDrumChannel) {
-      ASSERT_TRUE(s.first_program.count(n.channel)) << "channel " << n.channel << " has an instrument";
+      ASSERT_TRUE(s.first_program.count(n.channel))
+          << "channel " << n.channel << " has an instrument";
       EXPECT_LE(s.first_program.at(n.channel), n.on);
     }
   }
   EXPECT_GT(notes_by_channel[kDrumChannel], 100) << "a drum part on channel 10";
   int pitched_parts = 0;
-  for (const auto& [channel, count] : notes_by_channel) pitched_parts += channel != kDrumChannel && count > 50;
+  for (const auto& [channel, count] : notes_by_channel)
+    pitched_parts += channel != kDrumChannel && count > 50;
   EXPECT_GE(pitched_parts, 2) << "at least a melody and a bass";
   // It comes round: sound from the start to the end, no long silence either side.
   EXPECT_LT(seconds_at(s, first_on), 0.5);

@@ -27,7 +27,8 @@ void AudioFiles::SetUp() {
   // A parameterised test's name holds a slash, which would make a folder inside a folder.
   std::string name = info->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  folder = std::filesystem::temp_directory_path() / ("mw-audio-" + std::to_string(getpid()) + "-" + name);
+  folder = std::filesystem::temp_directory_path() /
+           ("mw-audio-" + std::to_string(getpid()) + "-" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 }
@@ -108,6 +109,7 @@ std::vector<LevelRun> steady_runs(const std::vector<int16_t>& frames, size_t min
 
 std::vector<int> levels_of(const std::vector<LevelRun>& runs) {
   std::vector<int> levels;
-  for (const LevelRun& run : runs) levels.push_back(int(std::lround(double(run.level) / LEVEL_STEP)) * LEVEL_STEP);
+  for (const LevelRun& run : runs)
+    levels.push_back(int(std::lround(double(run.level) / LEVEL_STEP)) * LEVEL_STEP);
   return levels;
 }

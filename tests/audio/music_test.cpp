@@ -196,9 +196,11 @@ TEST_F(MusicTest, SdlSoundfontsChoosesTheSoundfont) {
 
 // Any one of the soundfont packages the game's package depends on gives the music.
 TEST(Soundfont, TheFirstReadableCandidateIsChosenElseAllAreNamed) {
-  const std::string folder = std::filesystem::temp_directory_path() / ("mw-sf-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("mw-sf-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  const std::string missing = folder + "/missing.sf2", second = folder + "/second.sf2", third = folder + "/third.sf3";
+  const std::string missing = folder + "/missing.sf2", second = folder + "/second.sf2",
+                    third = folder + "/third.sf3";
   for (const std::string& p : {second, third}) std::fclose(std::fopen(p.c_str(), "wb"));
   const char* const candidates[] = {missing.c_str(), second.c_str(), third.c_str()};
   EXPECT_EQ(audio_choose_soundfont(candidates, 3), second);

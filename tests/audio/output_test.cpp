@@ -64,7 +64,8 @@ Bytes concat(Bytes a, const Bytes& b) {
 TEST_F(OutputTest, ASoundsSamplesReachTheOutputInOrder) {
   constexpr uint8_t HIGH = 0xC0, LOW = 0x60;
   constexpr size_t HALF = 1024;
-  const int32_t id = load("two-levels.wav", concat(level_samples(HALF, HIGH), level_samples(HALF, LOW)));
+  const int32_t id =
+      load("two-levels.wav", concat(level_samples(HALF, HIGH), level_samples(HALF, LOW)));
   ASSERT_EQ(id, 0);
   ASSERT_EQ(sound_play(id, 0), 1);
   wait_until([&] { return !audio_buffer_is_playing(sound_table[id].buffer); });
@@ -122,7 +123,8 @@ TEST_F(OutputTest, PlayingASoundAgainRestartsItAndNothingElse) {
   std::vector<int> levels = levels_of(steady_runs(finish_mono(), STEADY_FRAMES));
   // Before both sounds are heard: silence, and perhaps a moment of the one below alone.
   const int u = expected_level(UNDER), o = expected_level(OPENING), r = expected_level(REST);
-  while (!levels.empty() && (levels.front() == 0 || levels.front() == u)) levels.erase(levels.begin());
+  while (!levels.empty() && (levels.front() == 0 || levels.front() == u))
+    levels.erase(levels.begin());
   // After the sounds are released the device may write silence before it closes.
   if (!levels.empty() && levels.back() == 0) levels.pop_back();
   EXPECT_EQ(levels, (std::vector<int>{u + o, u + r, u + o, u + r, u}));

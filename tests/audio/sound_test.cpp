@@ -26,7 +26,8 @@ Bytes chunk(const char* id, const Bytes& body, std::optional<uint32_t> declared 
   return b;
 }
 
-Bytes riff(const char* form, const std::vector<Bytes>& chunks, std::optional<uint32_t> declared = {}) {
+Bytes riff(const char* form, const std::vector<Bytes>& chunks,
+           std::optional<uint32_t> declared = {}) {
   Bytes body(form, form + 4);
   for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
   return chunk("RIFF", body, declared);
@@ -137,8 +138,7 @@ constexpr uint32_t NEAR_4_GIB = 0xFFFFFFF7;
 INSTANTIATE_TEST_SUITE_P(
     Sound, SoundRefusedFile,
     ::testing::Values(
-        RefusedFile{"missing", std::nullopt},
-        RefusedFile{"empty", Bytes{}},
+        RefusedFile{"missing", std::nullopt}, RefusedFile{"empty", Bytes{}},
         RefusedFile{"floating point format tag 3", wav_encode(Bytes(400, 0), 11025, 1, 32, 3)},
         RefusedFile{"LIST chunk before the format chunk",
                     riff("WAVE", {chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 2, 0,

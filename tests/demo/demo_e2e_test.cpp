@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,7 +41,8 @@ bool write_short_demo(const std::string& path) {
   DemoHeader header;
   static DemoFrame frame;
   bool read = demo_read_header(&reader, &header) == DEMO_READ_OK;
-  while (read && reader.frames < SHORT_FRAMES) read = demo_read_frame(&reader, &frame) == DEMO_READ_OK;
+  while (read && reader.frames < SHORT_FRAMES)
+    read = demo_read_frame(&reader, &frame) == DEMO_READ_OK;
   const long size = std::ftell(in);
   std::fclose(in);
   FILE* out = std::fopen(path.c_str(), "wb");
@@ -100,7 +101,8 @@ class DemoInXvfb : public ::testing::Test {
         return true;
       }
       meanwhile();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a poll, not a wait for anything
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(20));  // a poll, not a wait for anything
     }
     return false;
   }
@@ -115,7 +117,8 @@ TEST_F(DemoInXvfb, KeysPressedDuringAReplayChangeNothing) {
   start_replay(short_, true, false);
   ASSERT_TRUE(ended([] {})) << "the replay without a display did not end";
   const std::string untouched = read_text(dir_ + "/out");
-  ASSERT_EQ(untouched.rfind("replayed 300 frames;", 0), 0u) << untouched << read_text(dir_ + "/err");
+  ASSERT_EQ(untouched.rfind("replayed 300 frames;", 0), 0u)
+      << untouched << read_text(dir_ + "/err");
 
   start_replay(short_, true);
   bool pressed = false;
@@ -124,7 +127,8 @@ TEST_F(DemoInXvfb, KeysPressedDuringAReplayChangeNothing) {
   // line the keys are the game's, and a flood of them would hold back the quit request.
   auto last_press = Clock::now() - std::chrono::seconds(1);
   ASSERT_TRUE(ended([&] {
-    if (Clock::now() - last_press < std::chrono::seconds(1) || !window_shown() || !read_text(dir_ + "/out").empty())
+    if (Clock::now() - last_press < std::chrono::seconds(1) || !window_shown() ||
+        !read_text(dir_ + "/out").empty())
       return;
     // The keys of every screen: on the title, in play, on the win pictures, pause and F11.
     run("xdotool mousemove 320 240 key Down Return Up Left F11 p F2 space Right");
@@ -152,6 +156,7 @@ TEST_F(DemoInXvfb, EscapeStopsAReplay) {
   const std::string out = read_text(dir_ + "/out");
   ASSERT_EQ(out.rfind("replayed ", 0), 0u) << out;
   const unsigned long frames = std::strtoul(out.c_str() + 9, nullptr, 10);
-  const unsigned long all = std::strtoul(read_text(MW_DEMO_DIR "/walkthrough.sum").c_str(), nullptr, 10);
+  const unsigned long all =
+      std::strtoul(read_text(MW_DEMO_DIR "/walkthrough.sum").c_str(), nullptr, 10);
   EXPECT_LT(frames, all) << out;
 }

@@ -138,8 +138,9 @@ const Damage DAMAGES[] = {
        for (uint8_t& byte : *b) byte = uint8_t(std::rand());
      },
      true, "not a demo (it does not begin with MWDEMO)"},
-    {"a newer format", [](Bytes* b, size_t, const std::vector<size_t>&) { set_u16(b, FORMAT_AT, 2); },
-     true, "it is in demo format 2, newer than this game's 1"},
+    {"a newer format",
+     [](Bytes* b, size_t, const std::vector<size_t>&) { set_u16(b, FORMAT_AT, 2); }, true,
+     "it is in demo format 2, newer than this game's 1"},
     {"format 0", [](Bytes* b, size_t, const std::vector<size_t>&) { set_u16(b, FORMAT_AT, 0); },
      true, "it is in demo format 0, which this game does not read"},
     {"a version of no characters",
@@ -161,7 +162,9 @@ const Damage DAMAGES[] = {
      [](Bytes* b, size_t, const std::vector<size_t>& ends) { (*b)[ends[1] + 5] = VK_LEFT; }, false,
      "frame 3 is damaged: its keys are out of order"},
     {"too many messages",
-     [](Bytes* b, size_t header_end, const std::vector<size_t>&) { set_u16(b, header_end + 4, 65); },
+     [](Bytes* b, size_t header_end, const std::vector<size_t>&) {
+       set_u16(b, header_end + 4, 65);
+     },
      false, "frame 1 is damaged: it holds 65 messages"},
     {"a length short of what the frame holds",
      [](Bytes* b, size_t header_end, const std::vector<size_t>&) {
@@ -179,9 +182,8 @@ const Damage DAMAGES[] = {
     {"an end record that miscounts",
      [](Bytes* b, size_t, const std::vector<size_t>& ends) { (*b)[ends.back() + 1] = 9; }, false,
      "the end record counts 9 frames, the file holds 4"},
-    {"bytes after the end",
-     [](Bytes* b, size_t, const std::vector<size_t>&) { b->push_back(0); }, false,
-     "there are bytes after the end record"},
+    {"bytes after the end", [](Bytes* b, size_t, const std::vector<size_t>&) { b->push_back(0); },
+     false, "there are bytes after the end record"},
 };
 
 TEST(DemoFile, EachDamageIsRefusedWithItsReason) {

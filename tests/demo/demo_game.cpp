@@ -130,7 +130,8 @@ struct SharedRun {
 };
 
 DemoRun in_child(DemoRun (*body)(const void* args), const void* args) {
-  void* memory = mmap(nullptr, sizeof(SharedRun), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* memory =
+      mmap(nullptr, sizeof(SharedRun), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   DemoRun run;
   if (memory == MAP_FAILED) {
     run.messages = "no shared memory";
@@ -149,11 +150,12 @@ DemoRun in_child(DemoRun (*body)(const void* args), const void* args) {
     _exit(0);
   }
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
     run.messages = "the game's process did not end well";
   } else {
-    run = DemoRun{shared->ok, shared->exit_code, shared->passes, shared->ended_at_pass, shared->noted,
-                  shared->line, shared->messages};
+    run = DemoRun{shared->ok,    shared->exit_code, shared->passes,  shared->ended_at_pass,
+                  shared->noted, shared->line,      shared->messages};
   }
   munmap(memory, sizeof *shared);
   return run;
@@ -168,8 +170,8 @@ DemoRun record(const void* a) {
   const auto& args = *static_cast<const RecordArgs*>(a);
   DemoRun run;
   current = &run;
-  if (!platform_init(PLATFORM_SCRIPTED) || !platform_record_demo(args.path, MW_VERSION, keep_summary) ||
-      !start_game()) {
+  if (!platform_init(PLATFORM_SCRIPTED) ||
+      !platform_record_demo(args.path, MW_VERSION, keep_summary) || !start_game()) {
     run.messages = platform_error();
     return run;
   }
@@ -192,8 +194,8 @@ DemoRun replay(const void* a) {
   const auto& args = *static_cast<const ReplayArgs*>(a);
   DemoRun run;
   current = &run;
-  if (!platform_init(PLATFORM_SCRIPTED) || !platform_replay_demo(args.path, args.fast, keep_summary) ||
-      !start_game()) {
+  if (!platform_init(PLATFORM_SCRIPTED) ||
+      !platform_replay_demo(args.path, args.fast, keep_summary) || !start_game()) {
     run.messages = platform_error();
     return run;
   }

@@ -26,4 +26,5 @@ DemoRun record_demo_game(const char* path, int levels);
 // Replays path until the game quits (at most max_passes passes). Before each pass,
 // between_passes (if given) may set scripted keys, as a player at the real keyboard would.
 using BetweenPasses = void (*)(int pass, DemoRun* run);
-DemoRun replay_demo(const char* path, bool fast, int max_passes, BetweenPasses between_passes = nullptr);
+DemoRun replay_demo(const char* path, bool fast, int max_passes,
+                    BetweenPasses between_passes = nullptr);

@@ -1,7 +1,7 @@
 // The real binary with SDL's dummy drivers: the whole game kept beside this file replays to the
 // summary recorded with it, and files that are not demos it can play are refused with exit code 1.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +46,8 @@ void write_bytes(const std::string& path, const std::string& bytes) {
 
 Ran run_game(const std::string& args) {
   const std::string out = temp_dir() + "/out", err = temp_dir() + "/err";
-  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MW_GAME_BINARY "' " + args +
-                              " >'" + out + "' 2>'" + err + "'";
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MW_GAME_BINARY "' " +
+                              args + " >'" + out + "' 2>'" + err + "'";
   const int status = std::system(command.c_str());
   Ran r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -112,7 +112,8 @@ const BadFile BAD_FILES[] = {
        b[6] = 2;
        return b;
      },
-     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 2, newer than this game's 1\n", ""},
+     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 2, newer than this game's 1\n",
+     ""},
     {"a damaged frame",  // the last byte of the frame's checksum
      [](const std::string& demo, const Ends& ends) {
        std::string b = demo;
@@ -121,7 +122,9 @@ const BadFile BAD_FILES[] = {
      },
      "marlo-and-wren: frame 100 is damaged: its checksum does not match\n", "replayed 99 frames;"},
     {"a cut frame",
-     [](const std::string& demo, const Ends& ends) { return demo.substr(0, ends[DAMAGED - 1] - 3); },
+     [](const std::string& demo, const Ends& ends) {
+       return demo.substr(0, ends[DAMAGED - 1] - 3);
+     },
      "marlo-and-wren: the demo ended early: frame 100 is cut short\n", "replayed 99 frames;"},
 };
 
@@ -156,7 +159,8 @@ TEST(DemoProgram, ARecordingByTheBinaryReplaysToItsOwnLine) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    execl(MW_GAME_BINARY, MW_GAME_BINARY, "--window", "--record", demo.c_str(), static_cast<char*>(nullptr));
+    execl(MW_GAME_BINARY, MW_GAME_BINARY, "--window", "--record", demo.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   // Until a hundred frames are in the file: the title's pictures change from frame to frame.

@@ -62,7 +62,9 @@ std::string cut_copy(const std::string& from, uint32_t frames, long extra) {
   return to;
 }
 
-uint32_t frames_in(const std::string& line) { return uint32_t(std::strtoul(line.c_str(), nullptr, 10)); }
+uint32_t frames_in(const std::string& line) {
+  return uint32_t(std::strtoul(line.c_str(), nullptr, 10));
+}
 }  // namespace
 
 TEST(DemoReplay, ARecordedGameReplaysToTheSameEndFastOrAtItsPace) {
@@ -84,7 +86,9 @@ TEST(DemoReplay, TheKeyboardDoesNothingButEscapeWhichStopsIt) {
   const std::string& path = recorded(&recording);
   DemoRun replay = replay_demo(path.c_str(), true, MANY_PASSES, [](int pass, DemoRun*) {
     script_release_all_keys();
-    for (int32_t vk : {int32_t(VK_RETURN), int32_t(VK_F2), int32_t('P'), int32_t(pass % 2 ? VK_LEFT : VK_UP)}) script_set_key(vk, true);
+    for (int32_t vk :
+         {int32_t(VK_RETURN), int32_t(VK_F2), int32_t('P'), int32_t(pass % 2 ? VK_LEFT : VK_UP)})
+      script_set_key(vk, true);
   });
   EXPECT_EQ(replay.line, recording.line);
 
@@ -152,8 +156,9 @@ TEST(DemoReplay, AGameThatReadsMoreThanItsDemoHoldsIsStopped) {
   std::fclose(f);
   const DemoRun replay = replay_demo(path.c_str(), true, MANY_PASSES);
   EXPECT_FALSE(replay.ok);
-  EXPECT_EQ(replay.messages,
-            "the game no longer follows the demo: at frame 1 it read the clock more often than recorded");
+  EXPECT_EQ(
+      replay.messages,
+      "the game no longer follows the demo: at frame 1 it read the clock more often than recorded");
   EXPECT_EQ(replay.exit_code, 1);
 }
 

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   }
   const DemoRun run = record_demo_game(argv[1], 5);
   if (!run.ok) {
-    std::fprintf(stderr, "%s: the game was not recorded whole: %s\n", argv[0], run.messages.c_str());
+    std::fprintf(stderr, "%s: the game was not recorded whole: %s\n", argv[0],
+                 run.messages.c_str());
     return 1;
   }
   FILE* sum = std::fopen(argv[2], "w");

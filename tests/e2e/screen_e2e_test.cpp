@@ -29,8 +29,8 @@ constexpr auto PATIENCE = std::chrono::seconds(120);
 struct Rgb {
   int r, g, b;
 };
-constexpr Rgb BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255},
-    GREY{132, 130, 132};
+constexpr Rgb BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255},
+    WHITE{255, 255, 255}, GREY{132, 130, 132};
 
 // The frame: its outer ring coloured by quadrant, grey inside.
 Rgb frame_colour(int x, int y) {
@@ -63,29 +63,32 @@ Placement letterbox(int screen_w, int screen_h) {
 
 // Frame pixels whose colours pin down placement and scale: the four corners, the pixels just
 // inside them, and the middle of every edge.
-const int probe_points[][2] = {{0, 0},     {639, 0},   {0, 479},   {639, 479}, {1, 1},
-                               {638, 1},   {1, 478},   {638, 478}, {320, 0},  {320, 479},
-                               {0, 240},   {639, 240}, {320, 240}};
+const int probe_points[][2] = {{0, 0},   {639, 0},   {0, 479},   {639, 479}, {1, 1},
+                               {638, 1}, {1, 478},   {638, 478}, {320, 0},   {320, 479},
+                               {0, 240}, {639, 240}, {320, 240}};
 
 // Empty when the screenshot shows the frame of these colours at p; else what is wrong.
-std::string check_frame(const Screenshot& shot, Placement p, Rgb (*colour_of)(int x, int y) = frame_colour) {
+std::string check_frame(const Screenshot& shot, Placement p,
+                        Rgb (*colour_of)(int x, int y) = frame_colour) {
   for (const auto& point : probe_points) {
     int fx = point[0], fy = point[1];
     int sx = int(p.x0 + (fx + 0.5) * p.scale), sy = int(p.y0 + (fy + 0.5) * p.scale);
     Rgb want = colour_of(fx, fy), got = pixel(shot, sx, sy);
     if (!near(got, want))
       return "frame pixel (" + std::to_string(fx) + ", " + std::to_string(fy) + ") at screen (" +
-             std::to_string(sx) + ", " + std::to_string(sy) + ") is " + std::to_string(got.r) + "," +
-             std::to_string(got.g) + "," + std::to_string(got.b);
+             std::to_string(sx) + ", " + std::to_string(sy) + ") is " + std::to_string(got.r) +
+             "," + std::to_string(got.g) + "," + std::to_string(got.b);
   }
   // Everything outside the frame is black.
   int left = int(std::lround(p.x0)), top = int(std::lround(p.y0));
-  int right = int(std::lround(p.x0 + FRAME_W * p.scale)), bottom = int(std::lround(p.y0 + FRAME_H * p.scale));
+  int right = int(std::lround(p.x0 + FRAME_W * p.scale)),
+      bottom = int(std::lround(p.y0 + FRAME_H * p.scale));
   for (int y = 0; y < shot.height; y += 3)
     for (int x = 0; x < shot.width; x += 3) {
       bool outside = x < left - 1 || x > right || y < top - 1 || y > bottom;
       if (outside && !near(pixel(shot, x, y), BLACK))
-        return "screen (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the frame is not black";
+        return "screen (" + std::to_string(x) + ", " + std::to_string(y) +
+               ") outside the frame is not black";
     }
   return "";
 }
@@ -132,7 +135,9 @@ class BareXServer : public ::testing::TestWithParam<Screen> {
     for (const char* tool : {"import", "xprop", "xwininfo", "xdotool"})
       ASSERT_TRUE(program_on_path(tool)) << tool << " is missing (imagemagick, x11-utils, xdotool)";
     std::string error;
-    ASSERT_TRUE(xvfb_start(GetParam().width, GetParam().height, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
+    ASSERT_TRUE(
+        xvfb_start(GetParam().width, GetParam().height, XVFB_BLACK_ROOT, PATIENCE, &server, &error))
+        << error;
     setenv(DISPLAY_PATH_VARIABLE, GetParam().path, 1);
     use_renderer(GetParam().renderer);
   }
@@ -195,8 +200,10 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
             "");
 
   std::string props = run(std::string("xprop -name '") + TITLE + "' WM_CLASS _NET_WM_NAME");
-  EXPECT_NE(props.find("WM_CLASS(STRING) = \"MANDW_CLASS\", \"MANDW_CLASS\""), std::string::npos) << props;
-  EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"Marlo and Wren\""), std::string::npos) << props;
+  EXPECT_NE(props.find("WM_CLASS(STRING) = \"MANDW_CLASS\", \"MANDW_CLASS\""), std::string::npos)
+      << props;
+  EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"Marlo and Wren\""), std::string::npos)
+      << props;
 
   run("xdotool mousemove " + std::to_string(w / 2) + " " + std::to_string(h / 2) + " key F11");
   Geometry g;
@@ -209,11 +216,12 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
             "");
   EXPECT_TRUE(took_key_down(VK_F11)) << "F11 must still reach the game";
 
-  run("xdotool mousemove " + std::to_string(g.x + FRAME_W / 2) + " " + std::to_string(g.y + FRAME_H / 2) +
-      " key F11");
+  run("xdotool mousemove " + std::to_string(g.x + FRAME_W / 2) + " " +
+      std::to_string(g.y + FRAME_H / 2) + " key F11");
   EXPECT_EQ(show_until([&](const Screenshot& s) {
               Geometry back = window_geometry();
-              if (back.width != w || back.height != h) return std::string("window is not full screen again");
+              if (back.width != w || back.height != h)
+                return std::string("window is not full screen again");
               return check_frame(s, full);
             }),
             "");
@@ -221,18 +229,22 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
 
 // Bars above and below (a squarer screen), then bars left and right (a wider one), on both paths;
 // and SDL's software renderer, which takes the frame converted to the window's format.
-INSTANTIATE_TEST_SUITE_P(Screens, BareXServer,
-                         ::testing::Values(Screen{1280, 1024, "surface", ""}, Screen{1600, 900, "surface", ""},
-                                           Screen{1280, 1024, "opengl", ""}, Screen{1600, 900, "opengl", ""},
-                                           Screen{1600, 900, "opengl", "software"}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-                                  info.param.path + (info.param.renderer[0] ? std::string("_") + info.param.renderer : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BareXServer,
+    ::testing::Values(Screen{1280, 1024, "surface", ""}, Screen{1600, 900, "surface", ""},
+                      Screen{1280, 1024, "opengl", ""}, Screen{1600, 900, "opengl", ""},
+                      Screen{1600, 900, "opengl", "software"}),
+    [](const auto& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+             info.param.path +
+             (info.param.renderer[0] ? std::string("_") + info.param.renderer : "");
+    });
 
 // A frame whose every pixel differs from its neighbours, so that a pixel sampled one off shows.
 Rgb fine_colour(int x, int y) {
-  auto expand = [](int v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); };  // as 5.6.5 shows
+  auto expand = [](int v, int bits) {
+    return (v << (8 - bits)) | (v >> (2 * bits - 8));
+  };  // as 5.6.5 shows
   return Rgb{expand(x % 32, 5), expand(y % 64, 6), expand((x / 32 + y / 64 * 5) % 32, 5)};
 }
 
@@ -249,16 +261,21 @@ std::string screen_on_path(const char* path, int w, int h, const Surface& frame,
   setenv(DISPLAY_PATH_VARIABLE, path, 1);
   if (!platform_init(PLATFORM_REAL)) return platform_error();
   std::string wrong;
-  if (platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr) == nullptr || !screen_open(FRAME_W, FRAME_H))
+  if (platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr) == nullptr ||
+      !screen_open(FRAME_W, FRAME_H))
     wrong = platform_error();
-  if (wrong.empty() && window_display_path() != (strcmp(path, "opengl") == 0 ? DISPLAY_PATH_OPENGL : DISPLAY_PATH_SURFACE))
+  if (wrong.empty() &&
+      window_display_path() !=
+          (strcmp(path, "opengl") == 0 ? DISPLAY_PATH_OPENGL : DISPLAY_PATH_SURFACE))
     wrong = std::string("the path is not ") + path;
   if (wrong.empty())
-    wrong = screenshot_wait(PATIENCE, [&] { screen_present(&frame); }, [&](const Screenshot& s) {
-      *shot = s;
-      if (s.width != w || s.height != h) return std::string("screenshot of the wrong size");
-      return check_frame(s, letterbox(w, h), fine_colour);
-    });
+    wrong = screenshot_wait(
+        PATIENCE, [&] { screen_present(&frame); },
+        [&](const Screenshot& s) {
+          *shot = s;
+          if (s.width != w || s.height != h) return std::string("screenshot of the wrong size");
+          return check_frame(s, letterbox(w, h), fine_colour);
+        });
   platform_shutdown();
   return wrong;
 }

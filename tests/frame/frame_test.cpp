@@ -36,20 +36,15 @@ TEST(Geometry, StepAndWrap) {
   struct Case {
     int32_t dir, x, y, want_x, want_y;
   } cases[] = {
-      {0, 100, 100, 101, 100},   // 0 is right here
-      {1, 100, 100, 99, 100},    // 1 is left
-      {2, 100, 100, 100, 99},
-      {3, 100, 100, 100, 101},
-      {4, 100, 100, 100, 100},   // any other direction leaves the point
-      {-1, 100, 100, 100, 100},
-      {0, 639, 100, -65, 100},   // reaches 640 and wraps in the same call
-      {1, -64, 100, 640, 100},
-      {3, 10, 479, 10, -50},
-      {2, 10, -49, 10, 480},
-      {2, 10, 480, 10, 479},     // moved back inside: no wrap
-      {0, 700, -50, 701, 480},   // the y wrap comes first; x is left out of range
-      {3, 700, 479, 700, -50},
-      {4, 640, 10, -65, 10},     // no move, but the wrap still applies
+      {0, 100, 100, 101, 100},  // 0 is right here
+      {1, 100, 100, 99, 100},   // 1 is left
+      {2, 100, 100, 100, 99},   {3, 100, 100, 100, 101},
+      {4, 100, 100, 100, 100},                            // any other direction leaves the point
+      {-1, 100, 100, 100, 100}, {0, 639, 100, -65, 100},  // reaches 640 and wraps in the same call
+      {1, -64, 100, 640, 100},  {3, 10, 479, 10, -50},
+      {2, 10, -49, 10, 480},    {2, 10, 480, 10, 479},  // moved back inside: no wrap
+      {0, 700, -50, 701, 480},  // the y wrap comes first; x is left out of range
+      {3, 700, 479, 700, -50},  {4, 640, 10, -65, 10},  // no move, but the wrap still applies
   };
   for (const Case& c : cases) {
     int32_t x = c.x, y = c.y;

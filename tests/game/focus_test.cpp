@@ -56,14 +56,16 @@ TEST_F(FocusTest, LostOnTheTitleOrTheWinOrLosePictureChangesNothing) {
     void (*reach)();
   } cases[] = {
       {"title", 2, [] {}},
-      {"win picture", 1, [] {
+      {"win picture", 1,
+       [] {
          start_game();
          goal1_taken = 1;
          place(518, 390, FAR_X, FAR_Y);
          frames(1);
          ASSERT_EQ(won, 1);
        }},
-      {"lose picture", 1, [] {
+      {"lose picture", 1,
+       [] {
          start_game();
          place(100, 100, 100, 100);
          frames(1);

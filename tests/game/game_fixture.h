@@ -77,7 +77,8 @@ inline ::testing::AssertionResult shows_file(const std::string& name, int32_t x,
       }
     }
   }
-  if (compared == 0) return ::testing::AssertionFailure() << "nothing of " << name << " is on screen";
+  if (compared == 0)
+    return ::testing::AssertionFailure() << "nothing of " << name << " is on screen";
   return ::testing::AssertionSuccess();
 }
 
@@ -136,7 +137,9 @@ class GameTest : public ::testing::Test {
     sprite_set_pos(&actors[0], bear_x, bear_y);
   }
 
-  static void key_down_message(int32_t vk) { window_proc(WM_KEYDOWN, static_cast<uint32_t>(vk), 0); }
+  static void key_down_message(int32_t vk) {
+    window_proc(WM_KEYDOWN, static_cast<uint32_t>(vk), 0);
+  }
   static void key_up_message(int32_t vk) { window_proc(WM_KEYUP, static_cast<uint32_t>(vk), 0); }
 
   static uint32_t plays_of(int32_t sound_id) {
@@ -184,7 +187,8 @@ class GameTest : public ::testing::Test {
       for (int32_t x = left > 0 ? left : 0; x < left + w && x < 640; ++x) {
         uint16_t want = picture ? pixel(picture, x, y) : 0;
         if (pixel(back_buffer, x, y) != want) {
-          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is not the backdrop's";
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x << ", " << y << ") is not the backdrop's";
         }
       }
     }

@@ -30,7 +30,8 @@ TEST_F(Level1Test, ANewGameStartsWithWrenStandingAndTheBearOnTheTopLeftMarker) {
   EXPECT_EQ(hero, &wren_sprite);
   EXPECT_EQ(player_x, 288);
   EXPECT_EQ(player_y, 216);
-  EXPECT_TRUE(shows_file("images\\WrenS\\wren_r01.bmp", 288, 216)) << "the in-game Wren, facing right";
+  EXPECT_TRUE(shows_file("images\\WrenS\\wren_r01.bmp", 288, 216))
+      << "the in-game Wren, facing right";
   EXPECT_EQ(plays_of(here_we_go_sound), 1u);
 }
 
@@ -105,8 +106,8 @@ TEST_F(Level1Test, TheBearCatchesWithinItsBody) {
     int32_t hero_x, hero_y, bear_x, bear_y;
     bool caught;
   } cases[] = {
-      {62, 100, 101, 100, false}, {63, 100, 101, 100, true},   {177, 100, 99, 100, false},
-      {176, 100, 99, 100, true},  {100, 72, 100, 101, false},  {100, 73, 100, 101, true},
+      {62, 100, 101, 100, false}, {63, 100, 101, 100, true},  {177, 100, 99, 100, false},
+      {176, 100, 99, 100, true},  {100, 72, 100, 101, false}, {100, 73, 100, 101, true},
       {100, 163, 100, 99, false}, {100, 162, 100, 99, true},
   };
   for (const Case& c : cases) {
@@ -141,7 +142,8 @@ TEST_F(Level1Test, TheHeroTheBearAndTheMarkersRunThroughTheirPicturesInTheirPlac
   markers.anim_counter = 0;
   for (int n = 1; n <= 30; ++n) {
     frames(1);
-    EXPECT_TRUE(shows_file(numbered("images\\WrenS\\wren_r0%i.bmp", cycle_picture(n / 2)), 400, 150))
+    EXPECT_TRUE(
+        shows_file(numbered("images\\WrenS\\wren_r0%i.bmp", cycle_picture(n / 2)), 400, 150))
         << "frame " << n;
     const std::string bear = numbered("images\\bear\\bear0%i.bmp", cycle_picture(n / 2));
     EXPECT_TRUE(shows_file(bear, actors[0].x, actors[0].y)) << "frame " << n;
@@ -156,7 +158,7 @@ TEST_F(Level1Test, TheCornerMarkersAreTakenWithinTheirLimits) {
     int32_t hero_x, hero_y;
     uint8_t goal1, goal2;
   } cases[] = {
-      {63, 47, 1, 0},  {64, 0, 0, 0},   {0, 48, 0, 0},     {-58, -42, 1, 0}, {-59, 0, 0, 0},
+      {63, 47, 1, 0},   {64, 0, 0, 0},    {0, 48, 0, 0},    {-58, -42, 1, 0}, {-59, 0, 0, 0},
       {518, 390, 0, 1}, {517, 400, 0, 0}, {600, 474, 0, 0}, {638, 473, 0, 1}, {600, 389, 0, 0},
   };
   for (const Case& c : cases) {
@@ -227,7 +229,7 @@ TEST_F(Level1Test, TheHeroWrapsAtEachEdge) {
   struct Case {
     int32_t x, y, dir, want_x, want_y;
   } cases[] = {
-      {288, 474, DIR_DOWN, 288, -50}, {288, -44, DIR_UP, 288, 480},
+      {288, 474, DIR_DOWN, 288, -50},  {288, -44, DIR_UP, 288, 480},
       {636, 216, DIR_RIGHT, -65, 216}, {-59, 216, DIR_LEFT, 640, 216},
       {636, 474, DIR_DOWN, 636, -50},  // y before x
   };

@@ -155,11 +155,13 @@ TEST_F(Level2Test, TheSetUpReplacesTheBearWithTheWormsAboveTheWater) {
     frames(1);
     const int picture = cycle_picture(n / 2);
     for (int i : {0, 2}) {
-      EXPECT_TRUE(shows_file(numbered("images\\worm\\good0%i.bmp", picture), wanderer_x[i], wanderer_y[i]))
+      EXPECT_TRUE(
+          shows_file(numbered("images\\worm\\good0%i.bmp", picture), wanderer_x[i], wanderer_y[i]))
           << "worm " << i << ", frame " << n;
     }
     for (int i : {1, 3}) {
-      EXPECT_TRUE(shows_file(numbered("images\\worm\\evil0%i.bmp", picture), wanderer_x[i], wanderer_y[i]))
+      EXPECT_TRUE(
+          shows_file(numbered("images\\worm\\evil0%i.bmp", picture), wanderer_x[i], wanderer_y[i]))
           << "worm " << i << ", frame " << n;
     }
   }
@@ -249,8 +251,8 @@ TEST_F(Level2Test, OnlyTheShownPicturesWormsTouchTheHeroWhereTheyStandAfterTheir
     frames(1);
     const uint8_t goals[] = {goal1_taken, goal2_taken, goal3_taken, goal4_taken};
     for (int g = 0; g < 4; ++g) {
-      EXPECT_EQ(goals[g], c.goal == g + 1 ? 1 : 0)
-          << "goal " << g + 1 << ", worm " << c.worm << ", hero at " << c.hero_x << ", " << c.hero_y;
+      EXPECT_EQ(goals[g], c.goal == g + 1 ? 1 : 0) << "goal " << g + 1 << ", worm " << c.worm
+                                                   << ", hero at " << c.hero_x << ", " << c.hero_y;
     }
     EXPECT_EQ(lost, c.caught) << "worm " << c.worm << ", hero at " << c.hero_x << ", " << c.hero_y;
     EXPECT_EQ(paused, c.caught);
@@ -287,7 +289,8 @@ TEST_F(Level2Test, EachPictureShowsItsEvilWormsAndUntakenGoodWormsOverTheHero) {
         << "a taken good worm is not drawn";
     EXPECT_EQ(wanderer_y[c.taken_worm], spot_y[c.taken_worm]) << "but it still wanders";
     for (int i : c.other) {
-      EXPECT_TRUE(only_backdrop(spot_x[i], spot_y[i], 64, 48)) << "worm " << i << " is on the other picture";
+      EXPECT_TRUE(only_backdrop(spot_x[i], spot_y[i], 64, 48))
+          << "worm " << i << " is on the other picture";
     }
   }
 }
@@ -404,7 +407,7 @@ TEST_F(Level2Test, TheTopAndBottomEdgesChangeThePictureAndTheSidesWrap) {
       {UNDER, 288, 474, DIR_DOWN, 288, -50, ABOVE},
       {ABOVE, 636, 216, DIR_RIGHT, -65, 216, ABOVE},
       {UNDER, -59, 216, DIR_LEFT, 640, 216, UNDER},
-      {UNDER, 636, 474, DIR_DOWN, 636, -50, ABOVE},  // y before x
+      {UNDER, 636, 474, DIR_DOWN, 636, -50, ABOVE},         // y before x
       {PICTURE_LOSE, 288, 474, DIR_DOWN, 288, -50, UNDER},  // any other picture leads under
   };
   for (const Case& c : cases) {

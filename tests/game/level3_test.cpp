@@ -16,7 +16,7 @@ Sprite& water_evil = actors[5];
 constexpr int32_t CITY = PICTURE_LEVEL3_ABOVE;
 constexpr int32_t WATER = PICTURE_LEVEL3_UNDER;
 constexpr int HEADING = 0, HELD_FRAMES = 1, HELD = 2;  // the worms' int_vars
-constexpr int32_t RIGHT = 0, UP = 2, DOWN = 3;          // step_and_wrap headings
+constexpr int32_t RIGHT = 0, UP = 2, DOWN = 3;         // step_and_wrap headings
 constexpr int32_t CRAFT_LEFT = 0, CRAFT_RIGHT = 1;
 
 bool empty(const Sprite& s) {
@@ -108,7 +108,8 @@ std::string craft_file(const Sprite& craft) {
 }
 std::string worm_file(const Sprite& worm) {
   const bool good = &worm == &city_good || &worm == &water_good;
-  return numbered(good ? "images\\worm\\good0%i.bmp" : "images\\worm\\evil0%i.bmp", worm.curr_frame + 1);
+  return numbered(good ? "images\\worm\\good0%i.bmp" : "images\\worm\\evil0%i.bmp",
+                  worm.curr_frame + 1);
 }
 }  // namespace
 
@@ -133,9 +134,9 @@ TEST_F(Level3Test, TheLevelStartsWithTheHeroStandingInTheCity) {
     const Sprite& s;
     int32_t x, y, width, height, animation;
   } wants[] = {
-      {plane, 1, 50, 160, 56, CRAFT_RIGHT},       {submarine, 480, 360, 160, 120, CRAFT_LEFT},
-      {city_good, 1, 1, 64, 48, 0}, {water_good, 1, 1, 64, 48, 0},
-      {city_evil, 1, 1, 64, 48, 0}, {water_evil, 1, 1, 64, 48, 0},
+      {plane, 1, 50, 160, 56, CRAFT_RIGHT}, {submarine, 480, 360, 160, 120, CRAFT_LEFT},
+      {city_good, 1, 1, 64, 48, 0},         {water_good, 1, 1, 64, 48, 0},
+      {city_evil, 1, 1, 64, 48, 0},         {water_evil, 1, 1, 64, 48, 0},
   };
   for (const Want& w : wants) {
     const int slot = int(&w.s - actors);
@@ -195,8 +196,8 @@ TEST_F(Level3EntryTest, AWonLevel2LeadsHereWithItsSpritesReleasedAndItsFlagsClea
   frames(1);
   EXPECT_EQ(game_state, STATE_LEVEL3);
   EXPECT_EQ(backdrop.curr_frame, CITY);
-  for (uint8_t flag : {paused, lost, won, advance_requested, goal1_taken, goal2_taken, goal3_taken,
-                       goal4_taken}) {
+  for (uint8_t flag :
+       {paused, lost, won, advance_requested, goal1_taken, goal2_taken, goal3_taken, goal4_taken}) {
     EXPECT_EQ(flag, 0);
   }
   EXPECT_EQ(player_dir, DIR_NONE);
@@ -230,15 +231,18 @@ TEST_F(Level3Test, TheCraftTravelTurnAtTheEndsAndFaceAHeroInTheirBand) {
       {"hero below the band", CITY, 100, 100, &plane, 291, CRAFT_RIGHT, 300, CRAFT_RIGHT},
       {"hero level with the plane", CITY, 300, 70, &plane, 309, CRAFT_LEFT, 300, CRAFT_RIGHT},
       {"hero right of the plane", CITY, 500, 70, &plane, 309, CRAFT_LEFT, 300, CRAFT_RIGHT},
-      {"plane band seen from the water", WATER, 100, 70, &plane, 291, CRAFT_RIGHT, 300, CRAFT_RIGHT},
+      {"plane band seen from the water", WATER, 100, 70, &plane, 291, CRAFT_RIGHT, 300,
+       CRAFT_RIGHT},
       // Facing undoes the turn at the end: a hero to the right keeps the plane going.
       {"hero right of the plane's end", CITY, 637, 70, &plane, 477, CRAFT_RIGHT, 486, CRAFT_RIGHT},
       // The submarine faces any hero below y 360, in the water only.
-      {"hero left of the submarine", WATER, 100, 361, &submarine, 291, CRAFT_RIGHT, 300, CRAFT_LEFT},
+      {"hero left of the submarine", WATER, 100, 361, &submarine, 291, CRAFT_RIGHT, 300,
+       CRAFT_LEFT},
       {"hero on the water's floor", WATER, 100, 432, &submarine, 291, CRAFT_RIGHT, 300, CRAFT_LEFT},
       {"hero above the submarine's band", WATER, 100, 360, &submarine, 291, CRAFT_RIGHT, 300,
        CRAFT_RIGHT},
-      {"hero right of the submarine", WATER, 500, 430, &submarine, 309, CRAFT_LEFT, 300, CRAFT_RIGHT},
+      {"hero right of the submarine", WATER, 500, 430, &submarine, 309, CRAFT_LEFT, 300,
+       CRAFT_RIGHT},
       {"submarine band seen from the city", CITY, 100, 400, &submarine, 291, CRAFT_RIGHT, 300,
        CRAFT_RIGHT},
   };
@@ -268,8 +272,10 @@ TEST_F(Level3Test, CraftAndWormsRunThroughTheirOwnPicturesFiveFramesEach) {
       // Under water the marker is taken, so that it hides none of the submarine (which then stays).
       {CITY, plane, city_good, city_evil, 100, CRAFT_RIGHT, 0, "images\\Plane\\planeR0%i.bmp", 50},
       {CITY, plane, city_good, city_evil, 450, CRAFT_LEFT, 7, "images\\Plane\\planeL0%i.bmp", 50},
-      {WATER, submarine, water_good, water_evil, 100, CRAFT_RIGHT, 0, "images\\Submarine\\subR0%i.bmp", 360},
-      {WATER, submarine, water_good, water_evil, 450, CRAFT_LEFT, 7, "images\\Submarine\\subL0%i.bmp", 360},
+      {WATER, submarine, water_good, water_evil, 100, CRAFT_RIGHT, 0,
+       "images\\Submarine\\subR0%i.bmp", 360},
+      {WATER, submarine, water_good, water_evil, 450, CRAFT_LEFT, 7,
+       "images\\Submarine\\subL0%i.bmp", 360},
   };
   for (const Case& c : cases) {
     fresh_case();
@@ -289,12 +295,15 @@ TEST_F(Level3Test, CraftAndWormsRunThroughTheirOwnPicturesFiveFramesEach) {
       EXPECT_TRUE(shows_file(numbered(c.craft_pictures, n / 5 % 7 + 1), c.craft.x, c.craft_y))
           << "frame " << n;
       const int worm_picture = cycle_picture(n / 5);
-      EXPECT_TRUE(shows_file(numbered("images\\worm\\good0%i.bmp", worm_picture), c.good.x, c.good.y))
+      EXPECT_TRUE(
+          shows_file(numbered("images\\worm\\good0%i.bmp", worm_picture), c.good.x, c.good.y))
           << "frame " << n;
-      EXPECT_TRUE(shows_file(numbered("images\\worm\\evil0%i.bmp", worm_picture), c.evil.x, c.evil.y))
+      EXPECT_TRUE(
+          shows_file(numbered("images\\worm\\evil0%i.bmp", worm_picture), c.evil.x, c.evil.y))
           << "frame " << n;
       if (c.picture == CITY) {
-        EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", n / 3 % 15 + 1), 288, 1)) << "frame " << n;
+        EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", n / 3 % 15 + 1), 288, 1))
+            << "frame " << n;
       }
     }
   }
@@ -318,16 +327,20 @@ TEST_F(Level3Test, EachPictureDrawsItsCraftThenGoodWormThenEvilWormThenMarker) {
     place_worm(c.evil, 300, c.marker_y + 5, UP);
     frames(1);
     ASSERT_EQ(lost, 0);
-    EXPECT_TRUE(shows_file(worm_file(c.good), c.good.x, c.good.y)) << "the good worm over the craft";
-    EXPECT_TRUE(shows_file(numbered("images\\LS\\ls%i.bmp", markers.curr_frame + 1), 288, c.marker_y))
+    EXPECT_TRUE(shows_file(worm_file(c.good), c.good.x, c.good.y))
+        << "the good worm over the craft";
+    EXPECT_TRUE(
+        shows_file(numbered("images\\LS\\ls%i.bmp", markers.curr_frame + 1), 288, c.marker_y))
         << "the marker over the evil worm";
     // The evil worm on the good worm.
     place_worm(c.evil, c.good.x + 10, c.good.y + 5);
     no_turns();
     frames(1);
     ASSERT_EQ(lost, 0);
-    EXPECT_TRUE(shows_file(worm_file(c.evil), c.evil.x, c.evil.y)) << "the evil worm over the good one";
-    EXPECT_FALSE(shows_file(craft_file(c.craft), c.craft.x, c.craft_y)) << "the worms overlap the craft";
+    EXPECT_TRUE(shows_file(worm_file(c.evil), c.evil.x, c.evil.y))
+        << "the evil worm over the good one";
+    EXPECT_FALSE(shows_file(craft_file(c.craft), c.craft.x, c.craft_y))
+        << "the worms overlap the craft";
   }
 }
 
@@ -520,20 +533,22 @@ TEST_F(Level3Test, TheMarkersAreTakenWithinTheirFixedRectangles) {
     int32_t picture, hero_x, hero_y;
     uint8_t goal1, goal2;
   } cases[] = {
-      {CITY, 229, 20, 0, 0},    {CITY, 230, 20, 1, 0},   {CITY, 351, 20, 1, 0},
-      {CITY, 352, 20, 0, 0},    {CITY, 300, 47, 1, 0},   {CITY, 300, 48, 0, 0},
-      {CITY, 300, -42, 1, 0},   {CITY, 300, -43, 0, 0},  {WATER, 300, 20, 0, 0},
-      {WATER, 229, 420, 0, 0},  {WATER, 230, 420, 0, 1}, {WATER, 351, 420, 0, 1},
-      {WATER, 352, 420, 0, 0},  {WATER, 300, 389, 0, 0}, {WATER, 300, 390, 0, 1},
-      {WATER, 300, 473, 0, 1},  {WATER, 300, 474, 0, 0}, {CITY, 300, 420, 0, 0},
+      {CITY, 229, 20, 0, 0},   {CITY, 230, 20, 1, 0},   {CITY, 351, 20, 1, 0},
+      {CITY, 352, 20, 0, 0},   {CITY, 300, 47, 1, 0},   {CITY, 300, 48, 0, 0},
+      {CITY, 300, -42, 1, 0},  {CITY, 300, -43, 0, 0},  {WATER, 300, 20, 0, 0},
+      {WATER, 229, 420, 0, 0}, {WATER, 230, 420, 0, 1}, {WATER, 351, 420, 0, 1},
+      {WATER, 352, 420, 0, 0}, {WATER, 300, 389, 0, 0}, {WATER, 300, 390, 0, 1},
+      {WATER, 300, 473, 0, 1}, {WATER, 300, 474, 0, 0}, {CITY, 300, 420, 0, 0},
   };
   for (const Case& c : cases) {
     fresh_case();
     set_craft(submarine, 480, CRAFT_RIGHT);
     stand(c.picture, c.hero_x, c.hero_y);
     frames(1);
-    EXPECT_EQ(goal1_taken, c.goal1) << "picture " << c.picture << " at " << c.hero_x << ", " << c.hero_y;
-    EXPECT_EQ(goal2_taken, c.goal2) << "picture " << c.picture << " at " << c.hero_x << ", " << c.hero_y;
+    EXPECT_EQ(goal1_taken, c.goal1)
+        << "picture " << c.picture << " at " << c.hero_x << ", " << c.hero_y;
+    EXPECT_EQ(goal2_taken, c.goal2)
+        << "picture " << c.picture << " at " << c.hero_x << ", " << c.hero_y;
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(won, 0);
   }
@@ -560,7 +575,8 @@ TEST_F(Level3Test, EachPictureShowsItsOwnCraftWormsAndUntakenMarker) {
   stand(WATER, 550, 100);
   frames(1);
   EXPECT_EQ(hero, &marlo_sprite);
-  for (const Sprite* s : {&marlo_sprite, &submarine, &water_good, &water_evil}) EXPECT_TRUE(shows(*s));
+  for (const Sprite* s : {&marlo_sprite, &submarine, &water_good, &water_evil})
+    EXPECT_TRUE(shows(*s));
   EXPECT_EQ(markers.y, 432);
   EXPECT_TRUE(shows(markers));
   EXPECT_TRUE(only_backdrop(plane.x, plane.y, 160, 56)) << "the plane is in the city";

@@ -69,8 +69,8 @@ TEST_F(Level4Test, TheBirdStartsStandingAtTheTopOfTheSewersWithSixRatsInPlace) {
   EXPECT_EQ(digits.curr_frame, 9);
   const struct {
     int32_t x, y, frame;
-  } want[ACTOR_COUNT] = {{1, 100, FACE_RIGHT}, {576, 100, FACE_LEFT}, {1, 300, FACE_RIGHT},
-                         {576, 300, FACE_LEFT}, {1, 300, FACE_RIGHT}, {576, 300, FACE_LEFT}};
+  } want[ACTOR_COUNT] = {{1, 100, FACE_RIGHT},  {576, 100, FACE_LEFT}, {1, 300, FACE_RIGHT},
+                         {576, 300, FACE_LEFT}, {1, 300, FACE_RIGHT},  {576, 300, FACE_LEFT}};
   for (int i = 0; i < ACTOR_COUNT; ++i) {
     EXPECT_EQ(actors[i].x, want[i].x) << "rat " << i;
     EXPECT_EQ(actors[i].y, want[i].y) << "rat " << i;
@@ -207,9 +207,9 @@ TEST_F(Level4Test, WaterRatsSwimTwelvePixelsAndTurnAtTheEndsFacingTheWayTheySwim
   struct Case {
     int32_t x, frame, want_x, want_frame;
   } cases[] = {
-      {12, FACE_LEFT, 0, FACE_RIGHT}, {13, FACE_LEFT, 1, FACE_LEFT},
+      {12, FACE_LEFT, 0, FACE_RIGHT},    {13, FACE_LEFT, 1, FACE_LEFT},
       {468, FACE_RIGHT, 480, FACE_LEFT}, {467, FACE_RIGHT, 479, FACE_RIGHT},
-      {-5, FACE_RIGHT, 7, FACE_RIGHT}, {490, FACE_LEFT, 478, FACE_LEFT},
+      {-5, FACE_RIGHT, 7, FACE_RIGHT},   {490, FACE_LEFT, 478, FACE_LEFT},
   };
   for (const Case& c : cases) {
     place(288, 0, PICTURE_LEVEL4_ABOVE, 4);
@@ -281,10 +281,10 @@ TEST_F(Level4Test, TheMarkerIsTakenOnlyInTheWaterWithinItsLimits) {
     int32_t x, y, picture;
     bool taken;
   } cases[] = {
-      {230, 420, PICTURE_LEVEL4_UNDER, true},  {229, 420, PICTURE_LEVEL4_UNDER, false},
-      {351, 420, PICTURE_LEVEL4_UNDER, true},  {352, 420, PICTURE_LEVEL4_UNDER, false},
-      {300, 390, PICTURE_LEVEL4_UNDER, true},  {300, 389, PICTURE_LEVEL4_UNDER, false},
-      {300, 479, PICTURE_LEVEL4_UNDER, true},  {288, 432, PICTURE_LEVEL4_ABOVE, false},
+      {230, 420, PICTURE_LEVEL4_UNDER, true}, {229, 420, PICTURE_LEVEL4_UNDER, false},
+      {351, 420, PICTURE_LEVEL4_UNDER, true}, {352, 420, PICTURE_LEVEL4_UNDER, false},
+      {300, 390, PICTURE_LEVEL4_UNDER, true}, {300, 389, PICTURE_LEVEL4_UNDER, false},
+      {300, 479, PICTURE_LEVEL4_UNDER, true}, {288, 432, PICTURE_LEVEL4_ABOVE, false},
   };
   for (const Case& c : cases) {
     place(c.x, c.y, c.picture);
@@ -336,7 +336,8 @@ TEST_F(Level4Test, EachPictureShowsItsOwnRatsAndTheMarkerOnlyInTheWater) {
   EXPECT_EQ(hero, &wren_sprite);
   EXPECT_TRUE(shows(actors[0]));
   EXPECT_TRUE(shows(digits));
-  EXPECT_TRUE(only_backdrop(actors[4].x, actors[4].y, 64, 120)) << "a water rat shows in the sewers";
+  EXPECT_TRUE(only_backdrop(actors[4].x, actors[4].y, 64, 120))
+      << "a water rat shows in the sewers";
   EXPECT_TRUE(only_backdrop(288, 432, 64, 48)) << "the marker shows in the sewers";
 }
 
@@ -345,24 +346,24 @@ TEST_F(Level4Test, TheOpeningTheFloorTheTopAndTheSidesOfBothPictures) {
   struct Case {
     int32_t x, y, dir, picture, want_x, want_y, want_picture;
   } cases[] = {
-      {288, 474, DIR_DOWN, S, 288, -50, W},   // the bird drops through the opening
-      {134, 474, DIR_DOWN, S, 134, -50, W},   // just inside it
+      {288, 474, DIR_DOWN, S, 288, -50, W},  // the bird drops through the opening
+      {134, 474, DIR_DOWN, S, 134, -50, W},  // just inside it
       {404, 474, DIR_DOWN, S, 404, -50, W},
-      {122, 430, DIR_DOWN, S, 122, 432, S},   // the floor beside the opening
+      {122, 430, DIR_DOWN, S, 122, 432, S},  // the floor beside the opening
       {416, 432, DIR_DOWN, S, 416, 432, S},
-      {288, 432, DIR_DOWN, S, 288, 438, S},   // over the opening there is no floor
-      {288, 3, DIR_UP, S, 288, 0, S},         // the top of the sewers
+      {288, 432, DIR_DOWN, S, 288, 438, S},  // over the opening there is no floor
+      {288, 3, DIR_UP, S, 288, 0, S},        // the top of the sewers
       {288, 0, DIR_UP, S, 288, 0, S},
-      {288, -44, DIR_UP, W, 288, 480, S},     // the fish comes up through the opening
+      {288, -44, DIR_UP, W, 288, 480, S},  // the fish comes up through the opening
       {134, -44, DIR_UP, W, 134, 480, S},
-      {50, -44, DIR_UP, W, 288, 480, S},      // from beside it, over the opening
+      {50, -44, DIR_UP, W, 288, 480, S},  // from beside it, over the opening
       {500, -44, DIR_UP, W, 288, 480, S},
       {700, -44, DIR_UP, W, 288, 480, S},     // coming up goes before the side wrap
       {380, 430, DIR_DOWN, W, 380, 432, W},   // the bottom of the water, under the opening too
       {100, 0, DIR_UP, W, 100, -6, W},        // no top wall in the water
       {636, 200, DIR_RIGHT, S, -65, 200, S},  // the sides wrap on either picture
       {-59, 200, DIR_LEFT, W, 640, 200, W},
-      {636, -6, DIR_RIGHT, S, -65, -6, S},    // one adjustment a frame: the wrap, not the top
+      {636, -6, DIR_RIGHT, S, -65, -6, S},  // one adjustment a frame: the wrap, not the top
   };
   for (const Case& c : cases) {
     place(c.x, c.y, c.picture);
@@ -461,7 +462,7 @@ TEST_F(Level4Test, TheMarkerAndTheDigitShowOverTheWaterRats) {
   place(500, 100, PICTURE_LEVEL4_UNDER, 4);
   sprite_set_pos(&actors[4], 276, 340);  // swims right to (288, 340), across the marker
   actors[4].curr_frame = FACE_RIGHT;
-  sprite_set_pos(&actors[5], 12, 0);     // swims left to (0, 0), across the digit
+  sprite_set_pos(&actors[5], 12, 0);  // swims left to (0, 0), across the digit
   actors[5].curr_frame = FACE_LEFT;
   frames(1);
   ASSERT_EQ(actors[4].x, 288);

@@ -20,7 +20,8 @@ int32_t& hook_state() { return hook.int_vars[0]; }
 // left-facing ones as frames 7 to 13; the worm on the hook holds the evil worm's seven.
 std::string fish_file(const Sprite& fish) {
   const int32_t f = fish.curr_frame;
-  return numbered(f < 7 ? "images\\EMarlo\\emarlor0%i.bmp" : "images\\EMarlo\\emarlol0%i.bmp", f % 7 + 1);
+  return numbered(f < 7 ? "images\\EMarlo\\emarlor0%i.bmp" : "images\\EMarlo\\emarlol0%i.bmp",
+                  f % 7 + 1);
 }
 std::string worm_file() { return numbered("images\\worm\\evil0%i.bmp", worm.curr_frame + 1); }
 }  // namespace
@@ -360,7 +361,7 @@ TEST_F(Level5Test, TheHunterStepsAlongTheFartherAxisAndTurnsOnlyWhenItSwimsAcros
       {500, 250, SWIM_RIGHT, 497, 250, SWIM_LEFT, true},
       {290, 100, SWIM_LEFT, 290, 103, SWIM_LEFT, false},  // down, still facing left
       {310, 500, SWIM_RIGHT, 310, 497, SWIM_RIGHT, false},
-      {200, 200, SWIM_LEFT, 203, 200, SWIM_RIGHT, true},  // a tie goes across
+      {200, 200, SWIM_LEFT, 203, 200, SWIM_RIGHT, true},    // a tie goes across
       {300, 300, SWIM_RIGHT, 303, 300, SWIM_RIGHT, false},  // on the hero: right
   };
   for (const Case& c : cases) {
@@ -407,9 +408,9 @@ TEST_F(Level5Test, TheHunterEatsThePatrollerOnlyWhileTheHeroIsUnderWater) {
     int32_t picture, patroller_x, patroller_y;
     bool eaten;
   } cases[] = {
-      {UNDER, 62, 200, true},   {UNDER, 61, 200, false},  {UNDER, 124, 200, true},
-      {UNDER, 125, 200, false}, {UNDER, 90, 169, true},   {UNDER, 90, 168, false},
-      {UNDER, 90, 215, true},   {UNDER, 90, 216, false},  {ABOVE, 62, 200, false},
+      {UNDER, 62, 200, true},   {UNDER, 61, 200, false}, {UNDER, 124, 200, true},
+      {UNDER, 125, 200, false}, {UNDER, 90, 169, true},  {UNDER, 90, 168, false},
+      {UNDER, 90, 215, true},   {UNDER, 90, 216, false}, {ABOVE, 62, 200, false},
   };
   for (const Case& c : cases) {
     place(320, 200, c.picture);
@@ -521,8 +522,7 @@ TEST_F(Level5Test, TheWaterLineAndTheScreenEdges) {
       {ABOVE, 300, 426, DIR_DOWN, ABOVE, 300, 432},  // no floor above the water
       {UNDER, 300, 426, DIR_DOWN, UNDER, 300, 432},  // the bottom
       {UNDER, 300, 0, DIR_UP, UNDER, 300, -6},       // no ceiling under it
-      {ABOVE, 636, 100, DIR_RIGHT, ABOVE, -65, 100},
-      {UNDER, -59, 100, DIR_LEFT, UNDER, 640, 100},
+      {ABOVE, 636, 100, DIR_RIGHT, ABOVE, -65, 100}, {UNDER, -59, 100, DIR_LEFT, UNDER, 640, 100},
       {ABOVE, 640, 480, DIR_NONE, UNDER, 640, -50},  // the dive before the wrap
       {ABOVE, 640, -3, DIR_NONE, ABOVE, -65, -3},    // the wrap, so no clamp
   };
@@ -573,7 +573,7 @@ TEST_F(Level5Test, TheLevelGoesOnWithoutTheSpritesItCouldNotCreate) {
 
 TEST_F(Level5Test, TheMarkerShowsOverTheHookAndThePatrollerOverTheHunter) {
   place(400, 100, UNDER);
-  set_hook(DESCENDING, 380);  // down to 383, over the marker on the bottom, the worm too
+  set_hook(DESCENDING, 380);             // down to 383, over the marker on the bottom, the worm too
   sprite_set_pos(&hunter, 200, 300);     // steps right to (203, 300)
   sprite_set_pos(&patroller, 242, 300);  // swims left to (233, 300): overlapped, not eaten
   patroller.curr_animation = SWIM_LEFT;

@@ -26,9 +26,11 @@ struct NotAFile {
   void (*make)(const fs::path& at);
 };
 const NotAFile NOT_A_FILE[] = {
-    {"FIFO", "a FIFO, not a file", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+    {"FIFO", "a FIFO, not a file",
+     [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
     {"folder", "a folder, not a file", [](const fs::path& at) { fs::create_directory(at); }},
-    {"device", "a device, not a file", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+    {"device", "a device, not a file",
+     [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
 };
 void PrintTo(const NotAFile& n, std::ostream* os) { *os << n.kind; }
 }  // namespace
@@ -89,10 +91,12 @@ class CutAndResizedFileTest : public AssetFolderTest {
     fs::remove(dir / PICTURE);
     ASSERT_TRUE(write_file(dir / PICTURE, bmp_encode(10, 10, 24, Bytes(10 * 10 * 3, 0x80))));
     fs::remove(dir / "images/bear/bear01.bmp");
-    ASSERT_TRUE(write_file(dir / "images/bear/bear01.bmp", bmp_encode(100, 20, 24, Bytes(100 * 20 * 3, 0x80))));
+    ASSERT_TRUE(write_file(dir / "images/bear/bear01.bmp",
+                           bmp_encode(100, 20, 24, Bytes(100 * 20 * 3, 0x80))));
     const Bytes wave = wav_encode(Bytes(WAVE_SAMPLES, 0x90));
     fs::remove(dir / SOUND);
-    ASSERT_TRUE(write_file(dir / SOUND, Bytes(wave.begin(), wave.begin() + WAVE_HEADERS + WAVE_KEPT)));
+    ASSERT_TRUE(
+        write_file(dir / SOUND, Bytes(wave.begin(), wave.begin() + WAVE_HEADERS + WAVE_KEPT)));
     const fs::path song = generated(SONG);
     fs::remove(dir / SONG);
     ASSERT_TRUE(write_file(dir / SONG, first_bytes(song, fs::file_size(song) / 2)));
@@ -117,8 +121,10 @@ TEST_F(CutAndResizedFileTest, EachIsNamedOnceWithWhatIsWrongAndTheGameUsesWhatIs
 
   const std::string err = take_stderr();
   EXPECT_EQ(count_lines_naming(err, "images/l1.bmp: is 10x10, the game draws 640x480"), 1) << err;
-  EXPECT_EQ(count_lines_naming(err, "images/bear/bear01.bmp: is 100x20, the game draws 128x96"), 1) << err;
-  EXPECT_EQ(count_lines_naming(err, "SOUNDS/beatL1.wav: data cut short: 5000 of 22050 bytes"), 1) << err;
+  EXPECT_EQ(count_lines_naming(err, "images/bear/bear01.bmp: is 100x20, the game draws 128x96"), 1)
+      << err;
+  EXPECT_EQ(count_lines_naming(err, "SOUNDS/beatL1.wav: data cut short: 5000 of 22050 bytes"), 1)
+      << err;
   EXPECT_EQ(count_lines_naming(err, std::string(SONG) + ": track "), 1) << err;
   EXPECT_EQ(count_lines_naming(err, "marlo-and-wren: "), 4) << err;
 }

@@ -20,8 +20,8 @@ class WalkthroughTest : public GameTest {
 
   static std::string scene() {
     std::ostringstream s;
-    s << "hero at (" << player_x << ", " << player_y << ") heading " << player_dir
-      << " on picture " << backdrop.curr_frame << "; actors at";
+    s << "hero at (" << player_x << ", " << player_y << ") heading " << player_dir << " on picture "
+      << backdrop.curr_frame << "; actors at";
     for (const Sprite& a : actors) {
       if (a.frames[0]) s << " (" << a.x << ", " << a.y << ")";
     }

@@ -30,7 +30,8 @@ std::vector<Image> hero_frames(const std::string& folder, const std::string& nam
   std::vector<Image> frames;
   for (const char* side : {"r", "l"}) {
     for (int i = 1; i <= 7; ++i) {
-      frames.push_back(read_bmp("images/" + folder + "/" + name + "_" + side + "0" + std::to_string(i) + ".bmp"));
+      frames.push_back(read_bmp("images/" + folder + "/" + name + "_" + side + "0" +
+                                std::to_string(i) + ".bmp"));
     }
   }
   return frames;
@@ -38,7 +39,8 @@ std::vector<Image> hero_frames(const std::string& folder, const std::string& nam
 
 // Best share, over the hero's pictures, of the picture's own pixels shown at (x, y) over the
 // backdrop; the colour key (black) lets the backdrop through.
-double hero_share(const Image& shot, const Image& picture, const std::vector<Image>& frames, int x, int y) {
+double hero_share(const Image& shot, const Image& picture, const std::vector<Image>& frames, int x,
+                  int y) {
   double best = 0;
   for (const Image& f : frames) {
     int own = 0, same = 0, keyed = 0, keyed_wrong = 0;
@@ -69,7 +71,8 @@ class GameInXvfb : public ::testing::Test {
   // The tools, the pictures to compare with, and the X server.
   void prepare() {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
+      ASSERT_TRUE(program_on_path(tool))
+          << tool << " is missing: install xvfb, xdotool and imagemagick";
     }
     menu_ = read_bmp("images/menu.bmp");
     level1_ = read_bmp("images/l1.bmp");
@@ -79,7 +82,8 @@ class GameInXvfb : public ::testing::Test {
     ASSERT_EQ(menu_.width, 640) << "the generated pictures must sit in the folder the test runs in";
     ASSERT_EQ(level1_.width, 640);
     std::string error;
-    ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error)) << error;
+    ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error))
+        << error;
   }
 
   void TearDown() override {
@@ -104,11 +108,14 @@ class GameInXvfb : public ::testing::Test {
 
   // Takes screenshots until check finds nothing wrong, or patience ends; the last complaint.
   std::string wait_for(const std::function<std::string(const Image&)>& check) {
-    return screenshot_wait(PATIENCE, [&] { poll_game(); }, [&](const Screenshot& shot) {
-      if (shot.width != SCREEN_W || shot.height != SCREEN_H)
-        return "the screen is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
-      return check(frame_of(shot, 0, 0, SCALE));
-    });
+    return screenshot_wait(
+        PATIENCE, [&] { poll_game(); },
+        [&](const Screenshot& shot) {
+          if (shot.width != SCREEN_W || shot.height != SCREEN_H)
+            return "the screen is " + std::to_string(shot.width) + "x" +
+                   std::to_string(shot.height);
+          return check(frame_of(shot, 0, 0, SCALE));
+        });
   }
 
   void poll_game() {
@@ -133,33 +140,40 @@ class GameInXvfb : public ::testing::Test {
     return complaint;
   }
 
-  std::string title_with_heroes_at(int wren_x, int wren_y, int marlo_x, int marlo_y, const Image& shot) {
+  std::string title_with_heroes_at(int wren_x, int wren_y, int marlo_x, int marlo_y,
+                                   const Image& shot) {
     if (game_ < 0) return "the game has ended";
     double wren = hero_share(shot, menu_, wren_, wren_x, wren_y);
     double marlo = hero_share(shot, menu_, marlo_, marlo_x, marlo_y);
-    if (wren < HERO_MATCH) return "Wren is not at (" + std::to_string(wren_x) + ", " + std::to_string(wren_y) + ")";
-    if (marlo < HERO_MATCH) return "Marlo is not at (" + std::to_string(marlo_x) + ", " + std::to_string(marlo_y) + ")";
+    if (wren < HERO_MATCH)
+      return "Wren is not at (" + std::to_string(wren_x) + ", " + std::to_string(wren_y) + ")";
+    if (marlo < HERO_MATCH)
+      return "Marlo is not at (" + std::to_string(marlo_x) + ", " + std::to_string(marlo_y) + ")";
     return "";
   }
 
   std::string title_at_play_places(const Image& shot) {
     std::string wrong = title_with_heroes_at(5, 15, 225, 20, shot);
     if (!wrong.empty()) return wrong;
-    if (backdrop_share(shot, menu_, 0, 280, 640, 200) < BACKDROP_MATCH) return "the title picture is not shown";
+    if (backdrop_share(shot, menu_, 0, 280, 640, 200) < BACKDROP_MATCH)
+      return "the title picture is not shown";
     return "";
   }
 
   std::string title_at_quit_places(const Image& shot) {
     std::string wrong = title_with_heroes_at(295, 280, 500, 285, shot);
     if (!wrong.empty()) return wrong;
-    if (backdrop_share(shot, menu_, 0, 0, 640, 150) < BACKDROP_MATCH) return "the play places are not empty";
+    if (backdrop_share(shot, menu_, 0, 0, 640, 150) < BACKDROP_MATCH)
+      return "the play places are not empty";
     return "";
   }
 
   std::string level1_started(const Image& shot) {
     if (game_ < 0) return "the game has ended";
-    if (backdrop_share(shot, level1_, 0, 280, 640, 140) < BACKDROP_MATCH) return "Level 1's picture is not shown";
-    if (hero_share(shot, level1_, wren_small_, 288, 216) < HERO_MATCH) return "Wren does not stand at (288, 216)";
+    if (backdrop_share(shot, level1_, 0, 280, 640, 140) < BACKDROP_MATCH)
+      return "Level 1's picture is not shown";
+    if (hero_share(shot, level1_, wren_small_, 288, 216) < HERO_MATCH)
+      return "Wren does not stand at (288, 216)";
     return "";
   }
 
@@ -167,8 +181,10 @@ class GameInXvfb : public ::testing::Test {
   bool look(Image* frame, bool windowed = false) {
     poll_game();
     Screenshot shot;
-    if (game_ < 0 || !screenshot_take(&shot) || shot.width != SCREEN_W || shot.height != SCREEN_H) return false;
-    *frame = windowed ? frame_of(shot, (SCREEN_W - 640) / 2, (SCREEN_H - 480) / 2, 1) : frame_of(shot, 0, 0, SCALE);
+    if (game_ < 0 || !screenshot_take(&shot) || shot.width != SCREEN_W || shot.height != SCREEN_H)
+      return false;
+    *frame = windowed ? frame_of(shot, (SCREEN_W - 640) / 2, (SCREEN_H - 480) / 2, 1)
+                      : frame_of(shot, 0, 0, SCALE);
     return frame->width == 640;
   }
 
@@ -210,7 +226,8 @@ class GameInXvfb : public ::testing::Test {
 
   std::string shows(const Level1Player& player, const char* picture) {
     return wait_for([&](const Image& s) {
-      return player.picture(s) == picture ? std::string() : std::string("the screen does not show ") + picture;
+      return player.picture(s) == picture ? std::string()
+                                          : std::string("the screen does not show ") + picture;
     });
   }
 
@@ -240,9 +257,10 @@ TEST_F(GameInXvfb, EnterOnQuitEndsTheGameWithExitCodeZero) {
   // Return is let go once the title is gone: held, its key repeats queue up faster than a loaded
   // machine runs frames, and as the pump takes one message a frame, the quit request would wait
   // behind them for as long as the key is held.
-  ASSERT_EQ(hold_until("Return", [&](const Image& s) {
-              return title_at_quit_places(s).empty() ? "the title still shows" : "";
-            }),
+  ASSERT_EQ(hold_until("Return",
+                       [&](const Image& s) {
+                         return title_at_quit_places(s).empty() ? "the title still shows" : "";
+                       }),
             "");
   for (const auto until = Clock::now() + PATIENCE; game_ > 0 && Clock::now() < until;) {
     poll_game();
@@ -279,8 +297,9 @@ TEST_F(GameInXvfb, Level1IsWonByRealKeysAndAKeyThenShowsLevel2) {
   for (int game = 1; game <= 4; ++game) {
     tap("Return");
     ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-    result = player.play(std::chrono::seconds(90), [&](Image* frame) { return screen.frame(frame, 0, 0, SCALE); },
-                         tap, &log);
+    result = player.play(
+        std::chrono::seconds(90), [&](Image* frame) { return screen.frame(frame, 0, 0, SCALE); },
+        tap, &log);
     if (result.empty()) break;
     log += "game " + std::to_string(game) + ": " + result + "\n";
     tap("F2");  // from the lose picture or from play: back to the title
@@ -289,7 +308,9 @@ TEST_F(GameInXvfb, Level1IsWonByRealKeysAndAKeyThenShowsLevel2) {
   ASSERT_EQ(result, "") << log;
   const Image win = read_bmp("images/you_win.bmp");
   EXPECT_EQ(wait_for([&](const Image& s) {
-              return backdrop_share(s, win, 0, 0, 640, 480) >= BACKDROP_MATCH ? "" : "the win picture is not shown";
+              return backdrop_share(s, win, 0, 0, 640, 480) >= BACKDROP_MATCH
+                         ? ""
+                         : "the win picture is not shown";
             }),
             "")
       << log;
@@ -328,7 +349,8 @@ TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
   tap("Right");  // along a row the bear is slow to reach
   ASSERT_EQ(level1_running(player, false), "");
   const std::string game_window = run("xdotool getwindowfocus");
-  const std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
+  const std::string root =
+      run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
   ASSERT_FALSE(root.empty());
   run("xdotool windowfocus " + root);
   EXPECT_EQ(level1_paused(player), "");
@@ -357,7 +379,8 @@ TEST_F(GameStartInXvfb, ACloseRequestAtAnyMomentEndsTheGameWithCodeZero) {
     std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
     EXPECT_TRUE(x_watch_send_close(watch, window));
     x_watch_close(watch);
-    ASSERT_TRUE(game_ends()) << "a close request " << after_ms << " ms after the window appeared was lost";
+    ASSERT_TRUE(game_ends()) << "a close request " << after_ms
+                             << " ms after the window appeared was lost";
     ASSERT_TRUE(WIFEXITED(status_));
     EXPECT_EQ(WEXITSTATUS(status_), 0) << "closed " << after_ms << " ms after the window appeared";
   }
@@ -381,7 +404,8 @@ TEST_F(GameStartInXvfb, TheForcingVariableChoosesTheDisplayPath) {
   } cases[] = {{nullptr, false}, {"surface", false}, {"opengl", true}, {"no-such-path", false}};
   for (const Case& c : cases) {
     start_game(c.value);
-    EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "") << (c.value ? c.value : "unset");
+    EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "")
+        << (c.value ? c.value : "unset");
     EXPECT_EQ(maps_opengl(game_), c.opengl) << (c.value ? c.value : "unset");
     process_stop(&game_, SIGKILL);
   }

@@ -14,7 +14,8 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr int W = 640, H = 480;
 // The hero leaves at x 640 and comes back at -65, at y 480 and comes back at -50.
-constexpr double WRAP_LEFT = -65, ACROSS = 640 - WRAP_LEFT, WRAP_TOP = -50, DOWN_ROUND = 480 - WRAP_TOP;
+constexpr double WRAP_LEFT = -65, ACROSS = 640 - WRAP_LEFT, WRAP_TOP = -50,
+                 DOWN_ROUND = 480 - WRAP_TOP;
 
 // Where the hero's top left corner touches each marker, both bounds exclusive.
 struct Span {
@@ -29,7 +30,7 @@ constexpr double HERO_W = 64, HERO_H = 48;
 // Turns are timed only this far ahead; farther, the next screenshot judges better.
 constexpr double LOOK_AHEAD_MS = 500;
 constexpr double SHORT_LOOK_MS = 400;
-constexpr double TURN_MARGIN = 15;  // how far inside the column a turn must arrive
+constexpr double TURN_MARGIN = 15;                   // how far inside the column a turn must arrive
 constexpr double OPEN_TOP = 120, OPEN_BOTTOM = 330;  // the rows the player goes across on
 
 std::vector<Image> numbered(const std::string& format, int first, int last) {
@@ -44,8 +45,8 @@ std::vector<Image> numbered(const std::string& format, int first, int last) {
 
 std::vector<Image> heroes() {
   std::vector<Image> all;
-  for (const char* f : {"images/WrenS/wren_r0%i.bmp", "images/WrenS/wren_l0%i.bmp", "images/MarloS/marlo_r0%i.bmp",
-                        "images/MarloS/marlo_l0%i.bmp"}) {
+  for (const char* f : {"images/WrenS/wren_r0%i.bmp", "images/WrenS/wren_l0%i.bmp",
+                        "images/MarloS/marlo_r0%i.bmp", "images/MarloS/marlo_l0%i.bmp"}) {
     for (Image& i : numbered(f, 1, 7)) all.push_back(std::move(i));
   }
   return all;
@@ -117,15 +118,19 @@ bool upright(Heading h) { return h == UP || h == DOWN; }
 
 // Whether the hero's rows [y, y + 48) come within the margin of the bear's body.
 bool row_near_bear(double y, const Sighting& bear) {
-  return bear.seen && y + HERO_H > bear.y + BEAR_TOP - BEAR_MARGIN && y < bear.y + BEAR_BOTTOM + BEAR_MARGIN;
+  return bear.seen && y + HERO_H > bear.y + BEAR_TOP - BEAR_MARGIN &&
+         y < bear.y + BEAR_BOTTOM + BEAR_MARGIN;
 }
 
 // A hero partly off the screen is seen off its true place.
-bool on_screen_at(double x, double y) { return x >= 0 && y >= 0 && x <= W - HERO_W && y <= H - HERO_H; }
+bool on_screen_at(double x, double y) {
+  return x >= 0 && y >= 0 && x <= W - HERO_W && y <= H - HERO_H;
+}
 bool on_screen(const Sighting& s) { return on_screen_at(s.x, s.y); }
 
 bool column_near_bear(double x, const Sighting& bear) {
-  return bear.seen && x + HERO_W > bear.x + BEAR_LEFT - BEAR_MARGIN && x < bear.x + BEAR_RIGHT + BEAR_MARGIN;
+  return bear.seen && x + HERO_W > bear.x + BEAR_LEFT - BEAR_MARGIN &&
+         x < bear.x + BEAR_RIGHT + BEAR_MARGIN;
 }
 }  // namespace
 
@@ -141,16 +146,18 @@ bool ScreenReader::open() {
 bool ScreenReader::frame(Image* out, int left, int top, int scale) {
   auto* d = static_cast<Display*>(display_);
   if (!d) return false;
-  XImage* shot = XGetImage(d, DefaultRootWindow(d), left, top, unsigned(W * scale), unsigned(H * scale), AllPlanes,
-                           ZPixmap);
+  XImage* shot = XGetImage(d, DefaultRootWindow(d), left, top, unsigned(W * scale),
+                           unsigned(H * scale), AllPlanes, ZPixmap);
   if (!shot) return false;
   out->width = W;
   out->height = H;
   out->pixels.resize(size_t(W) * H);
-  const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xff0000 && shot->blue_mask == 0xff;
+  const bool direct =
+      shot->bits_per_pixel == 32 && shot->red_mask == 0xff0000 && shot->blue_mask == 0xff;
   for (int y = 0; y < H; ++y) {
     const int sy = y * scale + scale / 2;  // the middle of each block, as frame_of takes it
-    const auto* row = reinterpret_cast<const uint32_t*>(shot->data + size_t(sy) * shot->bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(shot->data + size_t(sy) * shot->bytes_per_line);
     for (int x = 0; x < W; ++x) {
       const int sx = x * scale + scale / 2;
       const unsigned long p = direct ? row[sx] : XGetPixel(shot, sx, sy);
@@ -251,8 +258,8 @@ Level1View Level1Player::view(const Image& frame) const {
 std::string Level1Player::play(std::chrono::seconds budget, const std::function<bool(Image*)>& look,
                                const std::function<void(const char*)>& tap, std::string* log) {
   const auto deadline = Clock::now() + budget;
-  double pace = 0.2;          // pixels a millisecond: 6 a frame of 30 ms, until measured
-  double key_delay = 80;      // from starting a key press to its arrival, about
+  double pace = 0.2;           // pixels a millisecond: 6 a frame of 30 ms, until measured
+  double key_delay = 80;       // from starting a key press to its arrival, about
   Heading heading = STANDING;  // as judged, or as the last key set it
   bool have_last = false;
   Clock::time_point last_time;
@@ -283,7 +290,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
       continue;
     }
     if (have_last) {
-      const double dt = Ms(seen_at - last_time).count(), dx = v.hero.x - last_x, dy = v.hero.y - last_y;
+      const double dt = Ms(seen_at - last_time).count(), dx = v.hero.x - last_x,
+                   dy = v.hero.y - last_y;
       if (dt > 0 && std::abs(dx) < 150 && std::abs(dy) < 150) {  // else it wrapped in between
         const double moved = std::max(std::abs(dx), std::abs(dy));
         if (moved < 3)
@@ -292,7 +300,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
           heading = dx > 0 ? RIGHT : LEFT;
         else
           heading = dy > 0 ? DOWN : UP;
-        // Over a longer time the hero may have gone right round: the pace is only judged on short ones.
+        // Over a longer time the hero may have gone right round: the pace is only judged on short
+        // ones.
         if (moved >= 3 && dt < SHORT_LOOK_MS && on_screen(v.hero) && on_screen_at(last_x, last_y))
           pace = 0.5 * pace + 0.5 * moved / dt;
       }
@@ -314,8 +323,9 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
     }
 
     char line[200];
-    std::snprintf(line, sizeof line, "hero (%.0f, %.0f) %s at %.3f px/ms, bear (%.0f, %.0f), markers %d %d",
-                  v.hero.x, v.hero.y, HEADING_NAME[heading], pace, v.bear.x, v.bear.y, v.top_left_marker,
+    std::snprintf(line, sizeof line,
+                  "hero (%.0f, %.0f) %s at %.3f px/ms, bear (%.0f, %.0f), markers %d %d", v.hero.x,
+                  v.hero.y, HEADING_NAME[heading], pace, v.bear.x, v.bear.y, v.top_left_marker,
                   v.bottom_right_marker);
     note(line);
 
@@ -334,7 +344,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
       // When the hero, going on as it goes, is in the middle of the column, turn it up or down;
       // at once if a key now still arrives within the column (a late look on a busy machine).
       const double sign = heading == RIGHT ? 1 : -1;
-      const double way = within(x, column, TURN_MARGIN) ? 0 : wrapped(sign * (column.middle() - x), ACROSS);
+      const double way =
+          within(x, column, TURN_MARGIN) ? 0 : wrapped(sign * (column.middle() - x), ACROSS);
       const double ms = way / pace;
       if (ms > LOOK_AHEAD_MS) continue;
       // Up or down, the shorter way to the marker's rows, unless the bear stands in the column.
@@ -347,8 +358,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
         if (turn == UP && bear_above && !bear_below) turn = DOWN;
       }
       std::this_thread::sleep_for(Ms(ms));
-      note(std::string("  turn ") + HEADING_NAME[turn] + " in " + std::to_string(int(ms)) + " ms, from x " +
-           std::to_string(int(x)));
+      note(std::string("  turn ") + HEADING_NAME[turn] + " in " + std::to_string(int(ms)) +
+           " ms, from x " + std::to_string(int(x)));
       press(turn == DOWN ? "Down" : "Up", turn);
       continue;
     }
@@ -356,7 +367,8 @@ std::string Level1Player::play(std::chrono::seconds budget, const std::function<
     // Standing, or going up or down elsewhere: go across, on a row clear of the bear and far
     // enough from the edges that a late key does not land on a row the wrap brings round.
     // Where the bear stands in that band, any row clear of it that is not near the edges.
-    const bool band_blocked = row_near_bear(OPEN_TOP, v.bear) && row_near_bear(OPEN_BOTTOM - HERO_H, v.bear);
+    const bool band_blocked =
+        row_near_bear(OPEN_TOP, v.bear) && row_near_bear(OPEN_BOTTOM - HERO_H, v.bear);
     const bool open = band_blocked ? y > 0 && y < H - HERO_H - 20 : y > OPEN_TOP && y < OPEN_BOTTOM;
     if (!open || row_near_bear(y, v.bear)) continue;
     note("  go across");

@@ -39,9 +39,8 @@ struct Loaded {
 
 // A 4 x 3 24-bit picture whose rows need no padding, and its pixels in 5.6.5.
 const std::vector<Rgb> kPicture = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255},
-    {8, 8, 8},   {16, 0, 0},  {0, 16, 0},  {0, 0, 16},
-    {1, 2, 3},   {200, 100, 50}, {50, 100, 200}, {128, 128, 128},
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {8, 8, 8},      {16, 0, 0},
+    {0, 16, 0},  {0, 0, 16},  {1, 2, 3},   {200, 100, 50},  {50, 100, 200}, {128, 128, 128},
 };
 
 std::vector<uint16_t> picture_565() {
@@ -85,7 +84,8 @@ TEST(Bitmap, TwentyFourBitConversionInBothLayouts) {
     EXPECT_EQ(l.bitmap.info_header.image_size, 21u) << "the file's image size is kept";
     const std::vector<uint16_t> got = l.pixels16();
     for (size_t i = 0; i < row.size(); ++i) {
-      EXPECT_EQ(got[i], format == 15 ? cases[i].p555 : cases[i].p565) << "format " << format << " pixel " << i;
+      EXPECT_EQ(got[i], format == 15 ? cases[i].p555 : cases[i].p565)
+          << "format " << format << " pixel " << i;
     }
   }
   pixel_format = 16;
@@ -210,7 +210,11 @@ TEST(Bitmap, RefusedFiles) {
     const char* what;
     void (*bend)(Bytes&);
   } cases[] = {
-      {"not BM", [](Bytes& b) { b[0] = 'B'; b[1] = 'A'; }},
+      {"not BM",
+       [](Bytes& b) {
+         b[0] = 'B';
+         b[1] = 'A';
+       }},
       {"32 bits", [](Bytes& b) { put_le16(b, BMP_BITS_FIELD, 32); }},
       {"4 bits", [](Bytes& b) { put_le16(b, BMP_BITS_FIELD, 4); }},
       {"1 bit", [](Bytes& b) { put_le16(b, BMP_BITS_FIELD, 1); }},
@@ -225,11 +229,13 @@ TEST(Bitmap, RefusedFiles) {
       {"height 0", [](Bytes& b) { put_le32(b, BMP_HEIGHT_FIELD, 0); }},
       {"lowest height", [](Bytes& b) { put_le32(b, BMP_HEIGHT_FIELD, uint32_t(INT32_MIN)); }},
       {"more rows than the file holds", [](Bytes& b) { put_le32(b, BMP_HEIGHT_FIELD, 4); }},
-      {"absurd size", [](Bytes& b) {
+      {"absurd size",
+       [](Bytes& b) {
          put_le32(b, BMP_WIDTH_FIELD, 3000000);
          put_le32(b, BMP_HEIGHT_FIELD, 2000000);
        }},
-      {"sides near 4 GiB of pixels", [](Bytes& b) {
+      {"sides near 4 GiB of pixels",
+       [](Bytes& b) {
          put_le32(b, BMP_WIDTH_FIELD, 0x7FFFFFFF);
          put_le32(b, BMP_HEIGHT_FIELD, 0x7FFFFFFF);
          put_le32(b, BMP_IMAGE_SIZE_FIELD, 0xFFFFFFFF);

@@ -22,13 +22,13 @@ const fs::path kSuite = fs::path(MW_TESTDATA_DIR) / "bmpsuite";
 
 // The suite (version 2.8, with its g/, q/, b/ and x/ folders) is always there in CI, where its
 // absence fails; elsewhere these tests skip and say where it goes.
-#define REQUIRE_SUITE()                                                                     \
-  do {                                                                                      \
-    if (fs::is_directory(kSuite)) break;                                                    \
-    if (std::getenv("CI")) GTEST_FAIL() << "CI runs with the BMP suite, but " << kSuite     \
-                                        << " is missing";                                   \
+#define REQUIRE_SUITE()                                                                    \
+  do {                                                                                     \
+    if (fs::is_directory(kSuite)) break;                                                   \
+    if (std::getenv("CI"))                                                                 \
+      GTEST_FAIL() << "CI runs with the BMP suite, but " << kSuite << " is missing";       \
     GTEST_SKIP() << "no BMP suite: put the bmpsuite folder (g/, q/, b/, x/) at " << kSuite \
-                 << ", or configure with -DMW_TESTDATA_DIR=<the folder that holds it>";     \
+                 << ", or configure with -DMW_TESTDATA_DIR=<the folder that holds it>";    \
   } while (0)
 
 struct Loaded {
@@ -38,7 +38,8 @@ struct Loaded {
   ~Loaded() { bitmap_unload(&bitmap); }
   size_t bytes() const {
     const size_t per_pixel = bitmap.info_header.bit_count / 8;
-    return size_t(bitmap.info_header.width) * size_t(std::abs(bitmap.info_header.height)) * per_pixel;
+    return size_t(bitmap.info_header.width) * size_t(std::abs(bitmap.info_header.height)) *
+           per_pixel;
   }
   std::vector<uint8_t> buffer() const { return {bitmap.buffer, bitmap.buffer + bytes()}; }
 };
@@ -49,7 +50,9 @@ struct Loaded {
 std::vector<uint8_t> decode_plain(const fs::path& file, int* bytes_per_pixel) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<uint8_t> d{std::istreambuf_iterator<char>(in), {}};
-  auto u32 = [&](size_t at) { return uint32_t(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24); };
+  auto u32 = [&](size_t at) {
+    return uint32_t(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24);
+  };
   const uint32_t offset = u32(10);
   const int32_t width = int32_t(u32(18));
   const int32_t height = int32_t(u32(22));
@@ -110,10 +113,10 @@ TEST(Bmpsuite, EveryFileIsLoadedOrRefused) {
     EXPECT_TRUE(loaded.count(name)) << name << " was refused";
   }
   // Other depths, compressed data, absurd sizes and cut files are refused.
-  for (const char* name :
-       {"g/pal1.bmp", "g/pal4.bmp", "g/pal4rle.bmp", "g/pal8rle.bmp", "g/pal8os2.bmp", "g/rgb32.bmp",
-        "q/rgb24rle24.bmp", "q/rgb24jpeg.bmp", "q/rgb24png.bmp", "q/rgba64.bmp", "b/reallybig.bmp",
-        "b/rletopdown.bmp", "b/shortfile.bmp", "b/badbitcount.bmp", "b/badrle.bmp", "x/ba-bm.bmp"}) {
+  for (const char* name : {"g/pal1.bmp", "g/pal4.bmp", "g/pal4rle.bmp", "g/pal8rle.bmp",
+                           "g/pal8os2.bmp", "g/rgb32.bmp", "q/rgb24rle24.bmp", "q/rgb24jpeg.bmp",
+                           "q/rgb24png.bmp", "q/rgba64.bmp", "b/reallybig.bmp", "b/rletopdown.bmp",
+                           "b/shortfile.bmp", "b/badbitcount.bmp", "b/badrle.bmp", "x/ba-bm.bmp"}) {
     EXPECT_FALSE(loaded.count(name)) << name << " was taken";
   }
 }

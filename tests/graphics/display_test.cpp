@@ -30,7 +30,7 @@ TEST(Display, Packers) {
   } cases[] = {
       {255, 255, 255, 0xFFFF, 0x7FFF},
       {8, 4, 8, (1 << 11) | (1 << 5) | 1, (1 << 10) | 1},  // the lowest bit that counts
-      {7, 3, 7, 0, 0},                                      // low bits dropped
+      {7, 3, 7, 0, 0},                                     // low bits dropped
       {255, 0, 0, 0xF800, 0x7C00},
       {0, 255, 0, 0x07E0, 0x03E0},
       {0, 0, 255, 0x001F, 0x001F},
@@ -152,7 +152,8 @@ TEST(Display, InitStopsAtTheFirstFailureAndShutdownReleasesWhatWasMade) {
 TEST(Display, EightBitModeReadsThePaletteFile) {
   Scripted platform;
   const auto old_dir = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() / ("mw-palette-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("mw-palette-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   FILE* f = std::fopen("PALDATA2.PAL", "w");

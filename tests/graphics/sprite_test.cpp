@@ -123,7 +123,7 @@ TEST(Sprite, AnimationSequences) {
     int32_t speed;
     std::vector<int32_t> sequence;  // installed at index 0 unless empty
     bool install;
-    std::vector<int32_t> frames;    // curr_frame after each call
+    std::vector<int32_t> frames;  // curr_frame after each call
   } cases[] = {
       {"multi-frame, speed 2", SPRITE_MULTI_FRAME, 2, {}, false, {0, 1, 1, 2, 2, 3, 3, 0}},
       {"multi-frame, speed 0", SPRITE_MULTI_FRAME, 0, {}, false, {1, 2, 3, 0, 1}},
@@ -132,7 +132,11 @@ TEST(Sprite, AnimationSequences) {
       {"one-shot", SPRITE_MULTI_ANIM | SPRITE_ANIM_ONE_SHOT, 1, {7, 8, 9}, true, {8, 9, 9, 9, 9}},
       {"one entry", SPRITE_MULTI_ANIM, 1, {5}, true, {5, 5, 5}},
       {"one entry, one-shot", SPRITE_MULTI_ANIM | SPRITE_ANIM_ONE_SHOT, 1, {5}, true, {5, 5, 5}},
-      {"single frame wins over the others", SPRITE_SINGLE_FRAME | SPRITE_MULTI_FRAME, 1, {}, false,
+      {"single frame wins over the others",
+       SPRITE_SINGLE_FRAME | SPRITE_MULTI_FRAME,
+       1,
+       {},
+       false,
        {0, 0}},
       {"no animation bits", SPRITE_VISIBLE, 1, {}, false, {0, 0}},
       {"sequence of no entries", SPRITE_MULTI_ANIM, 1, {}, true, {0, 0, 0}},
@@ -142,7 +146,8 @@ TEST(Sprite, AnimationSequences) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(sprite_create(&sprite, 0, 0, 4, 4, 4, c.attributes, 0, 0, 16), 1);
     if (c.install) {
-      ASSERT_EQ(sprite_load_animation(&sprite, 0, int32_t(c.sequence.size()), c.sequence.data()), 1);
+      ASSERT_EQ(sprite_load_animation(&sprite, 0, int32_t(c.sequence.size()), c.sequence.data()),
+                1);
     }
     sprite_set_anim_speed(&sprite, c.speed);
     sprite_set_animation(&sprite, 0);
@@ -157,7 +162,9 @@ TEST(Sprite, AnimationSequences) {
 }
 
 TEST(Sprite, OneShotMarksTheEndAndStays) {
-  ASSERT_EQ(sprite_create(&sprite, 0, 0, 4, 4, 10, SPRITE_MULTI_ANIM | SPRITE_ANIM_ONE_SHOT, 0, 0, 16), 1);
+  ASSERT_EQ(
+      sprite_create(&sprite, 0, 0, 4, 4, 10, SPRITE_MULTI_ANIM | SPRITE_ANIM_ONE_SHOT, 0, 0, 16),
+      1);
   const int32_t seq[] = {7, 8, 9};
   sprite_load_animation(&sprite, 0, 3, seq);
   sprite_set_anim_speed(&sprite, 1);
@@ -175,7 +182,8 @@ TEST(Sprite, OneShotMarksTheEndAndStays) {
 }
 
 TEST(Sprite, SingleFrameOverridesTheGamesFrame) {
-  ASSERT_EQ(sprite_create(&sprite, 0, 0, 4, 4, 12, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16), 1);
+  ASSERT_EQ(sprite_create(&sprite, 0, 0, 4, 4, 12, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16),
+            1);
   sprite.curr_frame = 5;
   sprite_animate(&sprite);
   EXPECT_EQ(sprite.curr_frame, 0);
@@ -248,7 +256,8 @@ TEST(Sprite, CellAndPixelCorners) {
 
 TEST(Sprite, DigitStripGlyphs) {
   MemoryBitmap b(320, 16);
-  ASSERT_EQ(sprite_create(&sprite, 0, 0, 32, 16, 10, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16), 1);
+  ASSERT_EQ(
+      sprite_create(&sprite, 0, 0, 32, 16, 10, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16), 1);
   for (int32_t i = 0; i < 10; ++i) {
     ASSERT_EQ(sprite_load_frame(&sprite, &b.bitmap, i, 32 * i, 0, 1), 1);
     expect_frame_from(sprite.frames[i], 32, 16, 32 * i, 0);
@@ -306,12 +315,15 @@ TEST(Sprite, DrawIsKeyedAndClippedAtTheRightEdge) {
   // Column 2 of the picture is the key colour: it must not be drawn.
   auto* p = reinterpret_cast<uint16_t*>(b.bitmap.buffer);
   for (int32_t y = 0; y < 8; ++y) p[y * 160 + 2] = 0;
-  ASSERT_EQ(sprite_create(&sprite, 600, 100, 160, 8, 1, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16), 1);
+  ASSERT_EQ(
+      sprite_create(&sprite, 600, 100, 160, 8, 1, SPRITE_SINGLE_FRAME | SPRITE_VISIBLE, 0, 0, 16),
+      1);
   ASSERT_EQ(sprite_load_frame(&sprite, &b.bitmap, 0, 0, 0, 1), 1);
   display_fill_surface(back_buffer, 0x5555, nullptr);
   EXPECT_EQ(sprite_draw(&sprite, back_buffer), 1);
   for (int32_t x = 600; x < 640; ++x) {
-    EXPECT_EQ(pixel_at(back_buffer, x, 100), x == 602 ? 0x5555 : MemoryBitmap::value(x - 600, 0)) << x;
+    EXPECT_EQ(pixel_at(back_buffer, x, 100), x == 602 ? 0x5555 : MemoryBitmap::value(x - 600, 0))
+        << x;
   }
   EXPECT_EQ(pixel_at(back_buffer, 639, 107), MemoryBitmap::value(39, 7));
   EXPECT_EQ(pixel_at(back_buffer, 599, 100), 0x5555);

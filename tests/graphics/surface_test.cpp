@@ -87,10 +87,10 @@ TEST(Surface, BlitOutsideAnUnclippedSurfaceFails) {
   struct Case {
     Rect dst, src;
   } cases[] = {
-      {{6, 0, 10, 3}, {0, 0, 4, 3}},    // past the right edge
-      {{-1, 0, 3, 3}, {0, 0, 4, 3}},    // past the left edge
-      {{0, 0, 4, 3}, {1, 0, 5, 3}},     // source rectangle outside the source
-      {{0, 0, 3, 3}, {0, 0, 4, 3}},     // sizes differ
+      {{6, 0, 10, 3}, {0, 0, 4, 3}},  // past the right edge
+      {{-1, 0, 3, 3}, {0, 0, 4, 3}},  // past the left edge
+      {{0, 0, 4, 3}, {1, 0, 5, 3}},   // source rectangle outside the source
+      {{0, 0, 3, 3}, {0, 0, 4, 3}},   // sizes differ
   };
   for (const Case& c : cases) {
     Surfaces t;

@@ -46,8 +46,9 @@ class InstalledGame : public ::testing::Test {
     game_path_ = installed / MW_GAMES_DIR / "marlo-and-wren";
     data_ = installed / MW_DATA_DIR;
     const std::string log = (root_ / "install.log").string();
-    const std::string status = run("DESTDIR='" + (root_ / "dest").string() + "' '" MW_CMAKE "' --install '" MW_BUILD_DIR
-                                   "' --prefix " + PREFIX + " >'" + log + "' 2>&1; echo $?");
+    const std::string status = run("DESTDIR='" + (root_ / "dest").string() +
+                                   "' '" MW_CMAKE "' --install '" MW_BUILD_DIR "' --prefix " +
+                                   PREFIX + " >'" + log + "' 2>&1; echo $?");
     ASSERT_EQ(status, "0\n") << read_text(log);
     ASSERT_TRUE(fs::is_regular_file(game_path_)) << read_text(log);
   }
@@ -60,10 +61,12 @@ class InstalledGame : public ::testing::Test {
 
   void start_xvfb() {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(program_on_path(tool)) << tool << " is missing: install xvfb, xdotool and imagemagick";
+      ASSERT_TRUE(program_on_path(tool))
+          << tool << " is missing: install xvfb, xdotool and imagemagick";
     }
     std::string error;
-    ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error)) << error;
+    ASSERT_TRUE(xvfb_start(SCREEN_W, SCREEN_H, XVFB_PATTERN_ROOT, PATIENCE, &server_, &error))
+        << error;
   }
 
   // Starts the installed program in the unrelated folder, its stderr kept in a file.
@@ -88,18 +91,25 @@ class InstalledGame : public ::testing::Test {
 
   // Takes screenshots until the frame shown at (left, top), each pixel scale x scale, passes the
   // check; the last complaint.
-  std::string wait_for_frame(int left, int top, int scale, const std::function<std::string(const Image&)>& check) {
-    return screenshot_wait(PATIENCE, [&] { poll_game(); }, [&](const Screenshot& shot) -> std::string {
-      if (game_ < 0) return "the game has ended";
-      Image frame = frame_of(shot, left, top, scale);
-      if (frame.width == 0) return "the screen is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
-      return check(frame);
-    });
+  std::string wait_for_frame(int left, int top, int scale,
+                             const std::function<std::string(const Image&)>& check) {
+    return screenshot_wait(
+        PATIENCE, [&] { poll_game(); },
+        [&](const Screenshot& shot) -> std::string {
+          if (game_ < 0) return "the game has ended";
+          Image frame = frame_of(shot, left, top, scale);
+          if (frame.width == 0)
+            return "the screen is " + std::to_string(shot.width) + "x" +
+                   std::to_string(shot.height);
+          return check(frame);
+        });
   }
 
   // The title's lower part is the picture itself: the heroes stand above it at Play.
   std::string title_at_play(const Image& frame) const {
-    return backdrop_share(frame, menu_, 0, 280, 640, 200) < BACKDROP_MATCH ? "the title picture is not shown" : "";
+    return backdrop_share(frame, menu_, 0, 280, 640, 200) < BACKDROP_MATCH
+               ? "the title picture is not shown"
+               : "";
   }
 
   fs::path root_, elsewhere_, game_path_, data_;
@@ -116,9 +126,12 @@ TEST_F(InstalledGame, StartedFromElsewhereItShowsTheTitleAndEnterOnQuitExitsWith
   ASSERT_EQ(wait_for_frame(0, 0, 2, [&](const Image& f) { return title_at_play(f); }), "");
   run("xdotool mousemove 640 480 key Down");
   // At Quit the heroes have left the top of the title, which shows the bare picture there.
-  ASSERT_EQ(wait_for_frame(0, 0, 2, [&](const Image& f) -> std::string {
-              return backdrop_share(f, menu_, 0, 0, 640, 150) < BACKDROP_MATCH ? "the heroes are not at Quit" : "";
-            }),
+  ASSERT_EQ(wait_for_frame(0, 0, 2,
+                           [&](const Image& f) -> std::string {
+                             return backdrop_share(f, menu_, 0, 0, 640, 150) < BACKDROP_MATCH
+                                        ? "the heroes are not at Quit"
+                                        : "";
+                           }),
             "");
   run("xdotool key Return");
   for (auto deadline = Clock::now() + PATIENCE; game_ > 0 && Clock::now() < deadline;) {
@@ -140,7 +153,8 @@ TEST_F(InstalledGame, TheWindowOptionShowsTheFrameUnscaledInA640x480Window) {
   ASSERT_EQ(menu_.width, 640);
   start_xvfb();
   start_game({"--window"});
-  EXPECT_EQ(wait_for_frame((SCREEN_W - 640) / 2, (SCREEN_H - 480) / 2, 1, [&](const Image& f) { return title_at_play(f); }),
+  EXPECT_EQ(wait_for_frame((SCREEN_W - 640) / 2, (SCREEN_H - 480) / 2, 1,
+                           [&](const Image& f) { return title_at_play(f); }),
             "");
 }
 
@@ -155,7 +169,8 @@ TEST_F(InstalledGame, TheCommandLineGivesItsOutputsAndExitCodes) {
   const std::string usage_start = "Usage: marlo-and-wren [OPTION]...\n";
   const std::string help = run("'" + game_path_.string() + "' --help");
   ASSERT_EQ(help.rfind(usage_start, 0), 0u) << help;
-  for (const char* option : {"--window", "--help", "--version"}) EXPECT_NE(help.find(option), std::string::npos) << help;
+  for (const char* option : {"--window", "--help", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << help;
   const CommandLineCase cases[] = {
       {"--help", 0, help, ""},
       {"--version", 0, std::string("marlo-and-wren ") + MW_VERSION + "\n", ""},
@@ -165,8 +180,9 @@ TEST_F(InstalledGame, TheCommandLineGivesItsOutputsAndExitCodes) {
   for (const CommandLineCase& c : cases) {
     SCOPED_TRACE(c.arguments);
     const fs::path out = root_ / "out.txt", err = root_ / "err.txt";
-    const std::string code = run("cd '" + elsewhere_.string() + "' && '" + game_path_.string() + "' " + c.arguments +
-                                 " >'" + out.string() + "' 2>'" + err.string() + "'; echo $?");
+    const std::string code =
+        run("cd '" + elsewhere_.string() + "' && '" + game_path_.string() + "' " + c.arguments +
+            " >'" + out.string() + "' 2>'" + err.string() + "'; echo $?");
     EXPECT_EQ(code, std::to_string(c.code) + "\n");
     EXPECT_EQ(read_text(out), c.out);
     if (c.err_start.empty()) {
@@ -192,18 +208,21 @@ TEST_F(InstalledGame, AProgramUsesTheFilesBesideItFirstAndElseNamesTheFoldersItL
   } cases[] = {
       {game_path_, ""},
       {copy / "marlo-and-wren", ""},
-      {alone / "marlo-and-wren", "marlo-and-wren: no images folder in " + alone.string() + "/ nor in " + alone.string() +
-                                     "/../share/games/marlo-and-wren/; the game's files are looked for in " +
-                                     alone.string() + "/\n"},
+      {alone / "marlo-and-wren",
+       "marlo-and-wren: no images folder in " + alone.string() + "/ nor in " + alone.string() +
+           "/../share/games/marlo-and-wren/; the game's files are looked for in " + alone.string() +
+           "/\n"},
   };
   std::string leak_check;
   for (const std::string& setting : game_leak_check_settings()) leak_check += "'" + setting + "' ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     const fs::path err = root_ / "err.txt";
-    const std::string code = run("cd '" + elsewhere_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                 "XDG_RUNTIME_DIR='" + root_.string() + "' " + leak_check + "'" +
-                                 c.program.string() + "' 2>'" + err.string() + "'; echo $?");
+    const std::string code = run("cd '" + elsewhere_.string() +
+                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                 "XDG_RUNTIME_DIR='" +
+                                 root_.string() + "' " + leak_check + "'" + c.program.string() +
+                                 "' 2>'" + err.string() + "'; echo $?");
     EXPECT_EQ(code, "1\n");
     std::string said = read_text(err);
     const size_t display_line = said.find("marlo-and-wren: no display");

@@ -74,13 +74,20 @@ TEST_F(PlatformController, EachButtonIsItsKeyWithItsMessages) {
     ControllerButton button;
     int32_t vk;  // 0: the game has no use for it
   } cases[] = {
-      {PAD_A, VK_RETURN},          {PAD_B, VK_F2},
-      {PAD_X, VK_CONTROL},         {PAD_LEFT_SHOULDER, VK_CONTROL},
-      {PAD_RIGHT_SHOULDER, VK_CONTROL}, {PAD_START, VK_P},
-      {PAD_UP, VK_UP},             {PAD_DOWN, VK_DOWN},
-      {PAD_LEFT, VK_LEFT},         {PAD_RIGHT, VK_RIGHT},
-      {PAD_Y, 0},                  {PAD_BACK, 0},
-      {PAD_GUIDE, 0},              {PAD_LEFT_STICK, 0},
+      {PAD_A, VK_RETURN},
+      {PAD_B, VK_F2},
+      {PAD_X, VK_CONTROL},
+      {PAD_LEFT_SHOULDER, VK_CONTROL},
+      {PAD_RIGHT_SHOULDER, VK_CONTROL},
+      {PAD_START, VK_P},
+      {PAD_UP, VK_UP},
+      {PAD_DOWN, VK_DOWN},
+      {PAD_LEFT, VK_LEFT},
+      {PAD_RIGHT, VK_RIGHT},
+      {PAD_Y, 0},
+      {PAD_BACK, 0},
+      {PAD_GUIDE, 0},
+      {PAD_LEFT_STICK, 0},
       {PAD_RIGHT_STICK, 0},
   };
   for (const Case& c : cases) {

@@ -38,9 +38,11 @@ TEST(DisplayPath, TheForcingVariableDecidesElseAGpuDeviceMeansAskingTheRenderer)
     ::testing::internal::CaptureStderr();
     DisplayPath path = display_path_without_probe(c.forced, c.gpu_device);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    const std::string label = std::string(c.forced ? c.forced : "(unset)") + (c.gpu_device ? ", GPU" : ", no GPU");
+    const std::string label =
+        std::string(c.forced ? c.forced : "(unset)") + (c.gpu_device ? ", GPU" : ", no GPU");
     EXPECT_STREQ(name(path), name(c.path)) << label;
-    EXPECT_EQ(said.find(DISPLAY_PATH_VARIABLE) != std::string::npos, c.complaint) << label << ": " << said;
+    EXPECT_EQ(said.find(DISPLAY_PATH_VARIABLE) != std::string::npos, c.complaint)
+        << label << ": " << said;
   }
 }
 
@@ -62,7 +64,8 @@ TEST(DisplayPath, OnlyAHardwareRendererGetsOpenGL) {
       {"virgl", DISPLAY_PATH_OPENGL},
   };
   for (const Case& c : cases)
-    EXPECT_STREQ(name(display_path_for_renderer(c.renderer)), name(c.path)) << (c.renderer ? c.renderer : "(null)");
+    EXPECT_STREQ(name(display_path_for_renderer(c.renderer)), name(c.path))
+        << (c.renderer ? c.renderer : "(null)");
 }
 
 // The probe runs in a child process and reports what SDL's OpenGL says; with no display there is

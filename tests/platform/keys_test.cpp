@@ -171,8 +171,8 @@ TEST_F(PlatformWindow, ATapBetweenTwoSamplesIsDownForOneSnapshot) {
 
 // Only the loss of the keyboard focus is a message; the other window events are not the game's.
 TEST_F(PlatformWindow, LosingTheFocusIsAMessage) {
-  for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_LEAVE,
-                      SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+  for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
+                      SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_LOST}) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = event;

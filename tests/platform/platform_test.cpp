@@ -36,7 +36,8 @@ std::vector<Message> drain() {
 struct Frame {
   std::vector<uint16_t> pixels;
   Surface surface;
-  Frame(int32_t w, int32_t h) : pixels(size_t(w) * h), surface{w, h, w * 2, pixels.data(), false, 0, nullptr, false} {}
+  Frame(int32_t w, int32_t h)
+      : pixels(size_t(w) * h), surface{w, h, w * 2, pixels.data(), false, 0, nullptr, false} {}
 };
 
 class PlatformScripted : public ::testing::Test {
@@ -143,10 +144,10 @@ TEST_F(PlatformScripted, WaitUntilMovesTheTickForwardOnly) {
   struct Case {
     uint32_t now, target, after;
   } cases[] = {
-      {1000, 1030, 1030},                    // behind: the wait takes it there
-      {1045, 1030, 1045},                    // already past: no wait, never back
-      {UINT32_MAX - 10, 19, 19},             // across the wrap
-      {5, UINT32_MAX - 10, 5},               // past, across the wrap
+      {1000, 1030, 1030},         // behind: the wait takes it there
+      {1045, 1030, 1045},         // already past: no wait, never back
+      {UINT32_MAX - 10, 19, 19},  // across the wrap
+      {5, UINT32_MAX - 10, 5},    // past, across the wrap
   };
   for (const Case& c : cases) {
     script_set_ticks(c.now);
@@ -207,7 +208,8 @@ TEST(PlatformClock, FrameWaitsNeverEndEarlyAndSleep) {
     // Some work of a length that moves the next start through the millisecond.
     const timespec work{0, long(i) * 370000};
     nanosleep(&work, nullptr);
-    const int64_t cpu_before = monotonic_ns(CLOCK_PROCESS_CPUTIME_ID), wait_start = monotonic_ns(CLOCK_MONOTONIC);
+    const int64_t cpu_before = monotonic_ns(CLOCK_PROCESS_CPUTIME_ID),
+                  wait_start = monotonic_ns(CLOCK_MONOTONIC);
     platform_frame_wait(FRAME_MS);
     const int64_t after = monotonic_ns(CLOCK_MONOTONIC);
     cpu_ns += monotonic_ns(CLOCK_PROCESS_CPUTIME_ID) - cpu_before;
@@ -215,7 +217,8 @@ TEST(PlatformClock, FrameWaitsNeverEndEarlyAndSleep) {
     EXPECT_GE(after - before, int64_t(FRAME_MS) * 1000000) << "frame " << i;
     EXPECT_GE(platform_ticks() - tick, FRAME_MS) << "frame " << i;
   }
-  EXPECT_LE(cpu_ns, waited_ns / 20) << "the waits took " << cpu_ns << " ns of processor time in " << waited_ns << " ns";
+  EXPECT_LE(cpu_ns, waited_ns / 20)
+      << "the waits took " << cpu_ns << " ns of processor time in " << waited_ns << " ns";
 
   const uint32_t start = platform_ticks();
   platform_wait_until(start + 50);
@@ -256,15 +259,16 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   fs::current_path(fs::temp_directory_path());
   EXPECT_FALSE(platform_choose_asset_folder());
   EXPECT_EQ(std::string(platform_error()),
-            "no images folder in " + program_folder + " nor in " + program_folder + MW_DATA_FROM_PROGRAM +
-                "; the game's files are looked for in " + program_folder);
+            "no images folder in " + program_folder + " nor in " + program_folder +
+                MW_DATA_FROM_PROGRAM + "; the game's files are looked for in " + program_folder);
   EXPECT_EQ(fs::current_path(), fs::temp_directory_path());
   const std::string expected = program_folder + "images/menu.bmp";
   std::string path(expected.size() + 1, 'x');
   ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
   EXPECT_EQ(path.substr(0, path.find('\0')), expected);
   errno = 0;
-  EXPECT_FALSE(platform_asset_path("images\\menu.bmp", path.data(), expected.size()));  // no room for the end
+  EXPECT_FALSE(platform_asset_path("images\\menu.bmp", path.data(),
+                                   expected.size()));  // no room for the end
   EXPECT_EQ(errno, ENAMETOOLONG);
   platform_shutdown();  // forgets the folder: names are relative to the current folder again
   ASSERT_TRUE(platform_asset_path("images\\menu.bmp", path.data(), path.size()));
@@ -286,7 +290,8 @@ TEST(PlatformNoDisplay, AnXServerThatDoesNotAnswerIsNamed) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(std::string(platform_error()), "no X server answers at " + display + ", the display that DISPLAY names");
+  EXPECT_EQ(std::string(platform_error()),
+            "no X server answers at " + display + ", the display that DISPLAY names");
   platform_shutdown();
 }
 
@@ -301,7 +306,8 @@ TEST(PlatformNoDisplay, WindowCreationFailsAndSaysWhy) {
       unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(platform_init(PLATFORM_REAL));
     EXPECT_EQ(platform_create_window("MANDW_CLASS", "Marlo and Wren", W, H, nullptr), nullptr);
-    EXPECT_NE(std::string(platform_error()).find("no display: DISPLAY is not set"), std::string::npos)
+    EXPECT_NE(std::string(platform_error()).find("no display: DISPLAY is not set"),
+              std::string::npos)
         << platform_error();
     EXPECT_FALSE(platform_window_exists());
     platform_shutdown();

@@ -71,17 +71,40 @@ const Case CASES[] = {
     {{"--version"}, 0, VERSION_ON_OUT, nullptr, false},
     {{"--bogus"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
     {{"-h"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '-h'", false},
-    {{"--win"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--win'", false},  // no prefixes
+    {{"--win"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: unknown option '--win'",
+     false},  // no prefixes
     {{"--windows"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--windows'", false},
-    {{"--help=x"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: option '--help' takes no value", false},
+    {{"--help=x"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: option '--help' takes no value",
+     false},
     {{"--bogus=1"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
     {{"level2"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unexpected argument 'level2'", false},
-    {{"--help", "--bogus"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
+    {{"--help", "--bogus"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: unknown option '--bogus'",
+     false},
     {{""}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unexpected argument ''", false},
-    {{"--replay"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: option '--replay' needs a value (FILE)", false},
-    {{"--replay-fast"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: '--replay-fast' needs '--replay FILE'", false},
-    {{"--record", "a", "--replay", "b"}, EXIT_USAGE, USAGE_ON_ERR,
-     "marlo-and-wren: '--record' and '--replay' cannot be used together", false},
+    {{"--replay"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: option '--replay' needs a value (FILE)",
+     false},
+    {{"--replay-fast"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: '--replay-fast' needs '--replay FILE'",
+     false},
+    {{"--record", "a", "--replay", "b"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: '--record' and '--replay' cannot be used together",
+     false},
 };
 
 TEST(CommandLine, EachArgumentListGivesItsOutputsAndExitCode) {
@@ -130,8 +153,10 @@ TEST(CommandLine, TheDemoOptionsReachTheRecord) {
 TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
   const std::string text = usage();
   EXPECT_EQ(text.rfind("Usage: marlo-and-wren [OPTION]...\n", 0), 0u) << text;
-  for (const char* name : {"--window", "--record FILE", "--replay FILE", "--replay-fast", "--help", "--version"}) {
-    EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n" << text;
+  for (const char* name :
+       {"--window", "--record FILE", "--replay FILE", "--replay-fast", "--help", "--version"}) {
+    EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n"
+                                                                              << text;
   }
 }
 }  // namespace

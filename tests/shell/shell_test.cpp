@@ -31,7 +31,8 @@ class Shell : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
     ASSERT_EQ(display_init(640, 480, 16, 0), 1);
-    ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, recording_proc), nullptr);
+    ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, recording_proc),
+              nullptr);
     dispatched.clear();
     game_state = NO_SCREEN;
   }
@@ -89,9 +90,9 @@ TEST_F(Shell, PauseFlipsOnReleaseOfItsKeysOncePerPress) {
     uint32_t vk;
     bool flips;
   } cases[] = {
-      {'P', true},         {VK_F1, true},     {VK_ESCAPE, true}, {VK_PAUSE, true},
-      {'Q', false},        {VK_F2, false},    {VK_RETURN, false}, {VK_SPACE, false},
-      {VK_CONTROL, false}, {VK_F11, false},   {'O', false},      {VK_F1 + 1, false},
+      {'P', true},         {VK_F1, true},   {VK_ESCAPE, true},  {VK_PAUSE, true},
+      {'Q', false},        {VK_F2, false},  {VK_RETURN, false}, {VK_SPACE, false},
+      {VK_CONTROL, false}, {VK_F11, false}, {'O', false},       {VK_F1 + 1, false},
   };
   for (const Case& c : cases) {
     paused = 0;
@@ -155,7 +156,7 @@ TEST_F(Shell, TimerRestartsTheThemeOnlyWhenItHasStopped) {
   window_proc(WM_TIMER, 1, 0);
   EXPECT_EQ(current_song, theme_song);
   ASSERT_EQ(music_status(theme_song), 2);  // the song lasts seconds: it is still playing
-  current_song = -1;  // a play would make it current again
+  current_song = -1;                       // a play would make it current again
   window_proc(WM_TIMER, 1, 0);
   EXPECT_EQ(current_song, -1);
   music_delete_all();

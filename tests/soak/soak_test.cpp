@@ -34,9 +34,9 @@ enum Screen {
   SCREEN_LOSE,
   SCREEN_COUNT
 };
-const char* const SCREEN_NAMES[SCREEN_COUNT] = {"title",        "Level 1",     "Level 2",
-                                                "Level 3",      "Level 4",     "Level 5",
-                                                "pause",        "win picture", "lose picture"};
+const char* const SCREEN_NAMES[SCREEN_COUNT] = {"title",   "Level 1",     "Level 2",
+                                                "Level 3", "Level 4",     "Level 5",
+                                                "pause",   "win picture", "lose picture"};
 
 Screen screen_now() {
   if (game_state == STATE_TITLE) return SCREEN_TITLE;
@@ -79,15 +79,11 @@ class SoakPlayer {
   // One pass of the pump chosen for the screen that shows; false when the game asked to quit.
   bool pass() {
     switch (screen_now()) {
-      case SCREEN_TITLE:
-        return on_title();
+      case SCREEN_TITLE: return on_title();
       case SCREEN_WIN:
-      case SCREEN_LOSE:
-        return on_picture();
-      case SCREEN_PAUSE:
-        return on_pause();
-      default:
-        return in_play();
+      case SCREEN_LOSE: return on_picture();
+      case SCREEN_PAUSE: return on_pause();
+      default: return in_play();
     }
   }
 
@@ -145,8 +141,7 @@ class SoakPlayer {
     if (left_ == 0) choose_act();
     --left_;
     switch (act_) {
-      case ACT_PLAY:
-        return pass_holding(player_keys());
+      case ACT_PLAY: return pass_holding(player_keys());
       case ACT_RANDOM:
         if (held_.empty() || below(5) == 0) {
           held_.clear();
@@ -155,12 +150,9 @@ class SoakPlayer {
           }
         }
         return pass_holding(held_);
-      case ACT_HOLD:
-        return pass_holding(held_);
-      case ACT_PAUSE:
-        return press(any_of(PAUSE_KEYS));
-      case ACT_LEAVE:
-        return pass_holding({below(2) ? VK_F2 : int32_t('Q')});
+      case ACT_HOLD: return pass_holding(held_);
+      case ACT_PAUSE: return press(any_of(PAUSE_KEYS));
+      case ACT_LEAVE: return pass_holding({below(2) ? VK_F2 : int32_t('Q')});
     }
     return false;
   }
@@ -194,25 +186,32 @@ TEST_F(SoakTest, EveryScreenIsReachedManyTimesAndMemoryStaysFlat) {
       if (now == SCREEN_TITLE) {
         ++returns_to_title;
         // A game is complete when Level 5's win picture was left for the title.
-        if (shown == SCREEN_WIN && last_level == SCREEN_LEVEL1 + LEVEL_RUNS - 1 && ++complete_games == 1) {
+        if (shown == SCREEN_WIN && last_level == SCREEN_LEVEL1 + LEVEL_RUNS - 1 &&
+            ++complete_games == 1) {
           baseline_kb = title_most_kb = peak_kb = resident_kb();
         }
         if (baseline_kb > 0) title_most_kb = std::max(title_most_kb, resident_kb());
       }
       shown = now;
     }
-    if (baseline_kb > 0 && frame % MEMORY_SAMPLE_FRAMES == 0) peak_kb = std::max(peak_kb, resident_kb());
+    if (baseline_kb > 0 && frame % MEMORY_SAMPLE_FRAMES == 0)
+      peak_kb = std::max(peak_kb, resident_kb());
   }
   const long final_kb = resident_kb();
   peak_kb = std::max(peak_kb, final_kb);
 
   std::printf("soak: %d frames, seed %u\n", frames, SEED);
-  for (int s = 0; s < SCREEN_COUNT; ++s) std::printf("  %-13s reached %6d times\n", SCREEN_NAMES[s], reached[s]);
+  for (int s = 0; s < SCREEN_COUNT; ++s)
+    std::printf("  %-13s reached %6d times\n", SCREEN_NAMES[s], reached[s]);
   std::printf("  returns to the title %d, complete games %d\n", returns_to_title, complete_games);
-  auto growth = [&](long kb) { return baseline_kb ? 100.0 * double(kb - baseline_kb) / double(baseline_kb) : 0.0; };
-  std::printf("  resident memory at the title after the first complete game %ld kB; at later returns to the title "
-              "at most %ld kB (%+.1f%%); in play at most %ld kB (%+.1f%%); at the end %ld kB\n",
-              baseline_kb, title_most_kb, growth(title_most_kb), peak_kb, growth(peak_kb), final_kb);
+  auto growth = [&](long kb) {
+    return baseline_kb ? 100.0 * double(kb - baseline_kb) / double(baseline_kb) : 0.0;
+  };
+  std::printf(
+      "  resident memory at the title after the first complete game %ld kB; at later returns to "
+      "the title "
+      "at most %ld kB (%+.1f%%); in play at most %ld kB (%+.1f%%); at the end %ld kB\n",
+      baseline_kb, title_most_kb, growth(title_most_kb), peak_kb, growth(peak_kb), final_kb);
 
   for (int s = 0; s < SCREEN_COUNT; ++s) EXPECT_GE(reached[s], 2) << SCREEN_NAMES[s];
   ASSERT_GE(complete_games, 1);

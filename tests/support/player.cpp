@@ -143,10 +143,10 @@ struct Band {
   int32_t hit_left, hit_right;  // the span of the craft that catches
   int frames_to_cross;
 };
-const Band CITY_BAND = {actors[0], actors[2], goal1_taken, actors[4], 55, 100, 10, 150,
-                        CITY_BAND_FRAMES};
-const Band WATER_BAND = {actors[1], actors[3], goal2_taken, actors[5], 360, 460, 24, 136,
-                         WATER_BAND_FRAMES};
+const Band CITY_BAND = {actors[0], actors[2], goal1_taken, actors[4],       55,
+                        100,       10,        150,         CITY_BAND_FRAMES};
+const Band WATER_BAND = {actors[1], actors[3], goal2_taken, actors[5],        360,
+                         460,       24,        136,         WATER_BAND_FRAMES};
 const Band& shown_band() {
   return backdrop.curr_frame == PICTURE_LEVEL3_UNDER ? WATER_BAND : CITY_BAND;
 }
@@ -218,7 +218,7 @@ const Sprite& patroller = actors[3];
 constexpr int32_t HOOK_MARKER_DRIFTING = 1, HOOK_DESCENDING = 2;
 constexpr int32_t FLOAT_X = 239, FLOAT_Y = 182;
 constexpr int32_t HUNTER_MARGIN = 10, PATROLLER_MARGIN = 20, BAIT_MARGIN = 18;
-constexpr int32_t PAST_PATROLLER_X = 612;   // right of anywhere the patroller can bite
+constexpr int32_t PAST_PATROLLER_X = 612;     // right of anywhere the patroller can bite
 constexpr int32_t BOTTOM_MARKER_RIGHT = 137;  // the marker on the bottom is touched left of this
 constexpr int32_t BOTTOM_MARKER_X = 24;       // and this is left of where the bait hangs
 

@@ -40,8 +40,8 @@ bool program_on_path(const char* name) {
   return false;
 }
 
-bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience, pid_t* server,
-                std::string* error) {
+bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience,
+                pid_t* server, std::string* error) {
   int fds[2];
   if (pipe(fds) != 0) {
     *error = std::string("no pipe for Xvfb's display number: ") + strerror(errno);
@@ -52,7 +52,7 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // -noreset: a server that resets when its last client leaves drops clients that connect
   // meanwhile, which a loaded machine makes likely.
-  std::vector<const char*> args{"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+  std::vector<const char*> args{"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
                                 screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
   if (root == XVFB_BLACK_ROOT) args.push_back("-br");
   args.push_back(nullptr);
@@ -73,7 +73,8 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   std::string number;
   pollfd pfd{fds[0], POLLIN, 0};
   char c;
-  while (poll(&pfd, 1, int(patience.count())) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (poll(&pfd, 1, int(patience.count())) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+    number += c;
   close(fds[0]);
   if (number.empty()) {
     *error = "Xvfb did not start";
@@ -94,7 +95,8 @@ void process_stop(pid_t* pid, int signal) {
 bool screenshot_take(Screenshot* shot) {
   std::string ppm = run("import -silent -window root -depth 8 ppm:- 2>/dev/null");
   int max = 0, consumed = 0;
-  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot->width, &shot->height, &max, &consumed) != 3 || max != 255)
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot->width, &shot->height, &max, &consumed) != 3 ||
+      max != 255)
     return false;
   size_t size = size_t(shot->width) * shot->height * 3;
   if (ppm.size() < size_t(consumed) + 1 + size) return false;
@@ -102,10 +104,12 @@ bool screenshot_take(Screenshot* shot) {
   return true;
 }
 
-std::string screenshot_wait(std::chrono::milliseconds patience, const std::function<void()>& before_each,
+std::string screenshot_wait(std::chrono::milliseconds patience,
+                            const std::function<void()>& before_each,
                             const std::function<std::string(const Screenshot&)>& check) {
   std::string complaint = "no screenshot of the screen";
-  for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;) {
+  for (auto deadline = std::chrono::steady_clock::now() + patience;
+       std::chrono::steady_clock::now() < deadline;) {
     before_each();
     Screenshot shot;
     if (screenshot_take(&shot)) {
@@ -134,14 +138,18 @@ std::string cursor_visible_pixels() {
   return complaint;
 }
 
-uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b) { return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+uint16_t pack_565(uint8_t r, uint8_t g, uint8_t b) {
+  return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
 
 Image read_bmp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Image image;
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24) return image;
-  auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+  auto u32 = [&](size_t at) {
+    return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+  };
   const uint32_t offset = u32(10);
   const int w = int32_t(u32(18)), h = int32_t(u32(22));
   const int rows = h < 0 ? -h : h;
@@ -161,7 +169,9 @@ Image read_bmp(const std::string& path) {
 Image frame_of(const Screenshot& shot, int left, int top, int scale) {
   constexpr int FRAME_W = 640, FRAME_H = 480;
   Image frame;
-  if (left < 0 || top < 0 || left + FRAME_W * scale > shot.width || top + FRAME_H * scale > shot.height) return frame;
+  if (left < 0 || top < 0 || left + FRAME_W * scale > shot.width ||
+      top + FRAME_H * scale > shot.height)
+    return frame;
   frame.width = FRAME_W;
   frame.height = FRAME_H;
   frame.pixels.resize(size_t(FRAME_W) * FRAME_H);
@@ -216,9 +226,11 @@ unsigned long x_watch_mapped_window(XWatch* watch, std::chrono::milliseconds pat
     while (XPending(watch->display)) {
       XEvent e;
       XNextEvent(watch->display, &e);
-      if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(watch->display)) return e.xmap.window;
+      if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(watch->display))
+        return e.xmap.window;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return 0;
     pollfd pfd{fd, POLLIN, 0};
     poll(&pfd, 1, int(left.count()));

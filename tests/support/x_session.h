@@ -24,8 +24,8 @@ enum XvfbRoot { XVFB_PATTERN_ROOT, XVFB_BLACK_ROOT };
 // patience for that number, and points DISPLAY and SDL (SDL_VIDEODRIVER=x11) at it. On failure
 // returns false with the reason in *error; *server is the started process, if any, still to be
 // stopped.
-bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience, pid_t* server,
-                std::string* error);
+bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience,
+                pid_t* server, std::string* error);
 
 // Sends the signal to a child process and reaps it; -1 in *pid afterwards. Nothing when *pid is
 // not a process.
@@ -43,7 +43,8 @@ bool screenshot_take(Screenshot* shot);
 
 // Takes screenshots, calling before_each first, until check finds nothing wrong or patience ends;
 // returns the last complaint, empty on success.
-std::string screenshot_wait(std::chrono::milliseconds patience, const std::function<void()>& before_each,
+std::string screenshot_wait(std::chrono::milliseconds patience,
+                            const std::function<void()>& before_each,
                             const std::function<std::string(const Screenshot&)>& check);
 
 // What the X server's cursor shows where the pointer is now: empty when it shows nothing (every

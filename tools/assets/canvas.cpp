@@ -39,7 +39,8 @@ Picture finish(cairo_t* cr, std::string path, bool figure) {
     for (int x = 0; x < width; ++x, out += 3) {
       const uint32_t argb = row[x];
       const uint32_t alpha = argb >> 24;
-      if (!figure && alpha < 255 && picture.unpainted++ == 0) picture.first_unpainted = y * width + x;
+      if (!figure && alpha < 255 && picture.unpainted++ == 0)
+        picture.first_unpainted = y * width + x;
       if (figure && alpha < 128) {
         out[0] = out[1] = out[2] = 0;
         continue;

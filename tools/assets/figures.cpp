@@ -9,8 +9,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kCycleFrames = 7;    // every animated figure has seven pictures
-constexpr int kMarkerFrames = 15;  // the goal marker cycles through fifteen
+constexpr int kCycleFrames = 7;      // every animated figure has seven pictures
+constexpr int kMarkerFrames = 15;    // the goal marker cycles through fifteen
 constexpr uint32_t kInk = 0x262c48;  // outlines: a dark blue-grey, never the black key
 
 // Heroes are drawn in the 64x48 in-game frame; the title size is the same drawing scaled.
@@ -112,8 +112,8 @@ void add_facing_pair(std::vector<Picture>& out, int width, int height, double sc
   }
 }
 
-void add_frames(std::vector<Picture>& out, int width, int height, int frames,
-                const char* format, const Drawing& draw) {
+void add_frames(std::vector<Picture>& out, int width, int height, int frames, const char* format,
+                const Drawing& draw) {
   for (int f = 0; f < frames; ++f) {
     cairo_t* cr = canvas_begin(width, height);
     draw(cr, f);
@@ -892,8 +892,8 @@ void add_figures(std::vector<Picture>& out) {
              [](cairo_t* cr, int f) { draw_worm(cr, f, false); });
   add_facing_pair(out, 160, 56, 1, "images/Plane/planeR0%i.bmp", "images/Plane/planeL0%i.bmp",
                   draw_plane);
-  add_facing_pair(out, 160, 120, 1, "images/Submarine/subR0%i.bmp",
-                  "images/Submarine/subL0%i.bmp", draw_submarine);
+  add_facing_pair(out, 160, 120, 1, "images/Submarine/subR0%i.bmp", "images/Submarine/subL0%i.bmp",
+                  draw_submarine);
   // The evil fish is drawn facing left, so its left pictures are the drawn ones.
   add_facing_pair(out, 64, 48, 1, "images/EMarlo/emarlol0%i.bmp", "images/EMarlo/emarlor0%i.bmp",
                   draw_evil_fish);

@@ -10,7 +10,8 @@ using Bytes = std::vector<uint8_t>;
 // An uncompressed bottom-up BMP. pixels holds rows top row first: 3 bytes (blue, green, red)
 // per pixel for 24 bits, 2 bytes (little-endian) for 16 bits. Rows are written unpadded unless
 // pad_rows is set, and the image size field is the size of the pixel block that follows.
-Bytes bmp_encode(int32_t width, int32_t height, int bits, const Bytes& pixels, bool pad_rows = false);
+Bytes bmp_encode(int32_t width, int32_t height, int bits, const Bytes& pixels,
+                 bool pad_rows = false);
 
 // A RIFF WAVE file: the format chunk first, then the data chunk. The format chunk is a whole
 // 18-byte WAVEFORMATEX (extra size 0), the record the game's loader reads; format_bytes 16 writes

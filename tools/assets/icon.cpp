@@ -25,7 +25,8 @@ void tile_path(cairo_t* cr) {
 
 void wave_path(cairo_t* cr) {
   cairo_move_to(cr, 0, kWaterLine);
-  for (int x = 0; x <= kUnits; x += 4) cairo_line_to(cr, x, kWaterLine + kWave * std::sin(x * 2 * kPi / 128));
+  for (int x = 0; x <= kUnits; x += 4)
+    cairo_line_to(cr, x, kWaterLine + kWave * std::sin(x * 2 * kPi / 128));
 }
 
 void vertical_fill(cairo_t* cr, double y0, uint32_t top, double y1, uint32_t bottom) {
@@ -73,7 +74,8 @@ void draw_icon(cairo_t* cr) {
 bool write_icons(const std::string& folder) {
   for (const int size : kIconSizes) {
     const std::string side = std::to_string(size);
-    const std::filesystem::path dir = std::filesystem::path(folder) / "hicolor" / (side + "x" + side) / "apps";
+    const std::filesystem::path dir =
+        std::filesystem::path(folder) / "hicolor" / (side + "x" + side) / "apps";
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
@@ -83,7 +85,8 @@ bool write_icons(const std::string& folder) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     draw_icon(cr);
     cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(surface, (dir / "marlo-and-wren.png").c_str()) == CAIRO_STATUS_SUCCESS;
+    const bool ok = cairo_surface_write_to_png(surface, (dir / "marlo-and-wren.png").c_str()) ==
+                    CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) return false;
   }

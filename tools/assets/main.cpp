@@ -31,8 +31,9 @@ int generate(int argc, char** argv) {
   bool holes = false;
   for (const Picture& p : pictures) {
     if (p.unpainted == 0) continue;
-    std::fprintf(stderr, "%s: %d pixels that no paint covers, the first at (%d, %d)\n", p.path.c_str(),
-                 p.unpainted, p.first_unpainted % p.width, p.first_unpainted / p.width);
+    std::fprintf(stderr, "%s: %d pixels that no paint covers, the first at (%d, %d)\n",
+                 p.path.c_str(), p.unpainted, p.first_unpainted % p.width,
+                 p.first_unpainted / p.width);
     holes = true;
   }
   if (holes) return 1;

@@ -140,8 +140,8 @@ void seaweed(cairo_t* cr, double x, double base, double height, uint32_t colour,
   cairo_move_to(cr, x - 5, base);
   cairo_curve_to(cr, x - 20 + lean, base - height * 0.4, x + 20 + lean, base - height * 0.7,
                  x + lean, base - height);
-  cairo_curve_to(cr, x + 24 + lean, base - height * 0.7, x - 12 + lean, base - height * 0.4,
-                 x + 5, base);
+  cairo_curve_to(cr, x + 24 + lean, base - height * 0.7, x - 12 + lean, base - height * 0.4, x + 5,
+                 base);
   cairo_close_path(cr);
   stroke_ink(cr, colour, 1.5);
 }
@@ -155,8 +155,7 @@ void sea_floor(cairo_t* cr, Scatter& s, uint32_t sand, uint32_t shade) {
   cairo_close_path(cr);
   stroke_ink(cr, sand, 2);
   for (int i = 0; i < 40; ++i) {
-    cairo_arc(cr, s.range(0, kWidth), s.range(kFloorTop + 5, kHeight), s.range(1, 2.5), 0,
-              2 * kPi);
+    cairo_arc(cr, s.range(0, kWidth), s.range(kFloorTop + 5, kHeight), s.range(1, 2.5), 0, 2 * kPi);
     set_rgb(cr, shade);
     cairo_fill(cr);
   }
@@ -285,7 +284,8 @@ Picture level1() {
   cloud(cr, 560, 150, 0.8);
   // A far shore with pines, the bear's woods.
   hills(cr, kLevel1WaterLine - 4, 10, 260, 40, 0x5a9a58);
-  for (int i = 0; i < 9; ++i) pine(cr, 330 + 34 * i + s.range(-6, 6), kLevel1WaterLine, s.range(26, 40));
+  for (int i = 0; i < 9; ++i)
+    pine(cr, 330 + 34 * i + s.range(-6, 6), kLevel1WaterLine, s.range(26, 40));
   water(cr, kLevel1WaterLine, kHeight, 0x3a9ad8, 0x0e3c78);
   light_rays(cr, s, 5, 0.06);
   bubbles(cr, s, 26, kLevel1WaterLine + 20, kFloorTop);
@@ -414,8 +414,9 @@ Picture city() {
     set_rgb(cr, 0xb8a8b0);
     cairo_fill(cr);
   }
-  cairo_pattern_t* lamp = cairo_pattern_create_radial(kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 6,
-                                                      kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 56);
+  cairo_pattern_t* lamp =
+      cairo_pattern_create_radial(kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 6,
+                                  kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 56);
   add_stop(lamp, 0, 0xfff4c0, 0.7);
   add_stop(lamp, 1, 0xfff4c0, 0);
   cairo_arc(cr, kCityMarkerX + kMarkerWidth / 2, kCityMarkerY + 20, 56, 0, 2 * kPi);

@@ -17,8 +17,8 @@ constexpr int kRest = -1;
 enum Channel { kMelody = 0, kKeys = 1, kBass = 2, kStrings = 3, kDrums = 9 };
 constexpr int kSquareLead = 80, kElectricPiano = 4, kFingerBass = 33, kStringEnsemble = 48;
 // General MIDI drum keys.
-constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kOpenHat = 46, kCrash = 49,
-              kLowTom = 45, kMidTom = 47, kHighTom = 50;
+constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kOpenHat = 46, kCrash = 49, kLowTom = 45,
+              kMidTom = 47, kHighTom = 50;
 
 struct Chord {
   int root;      // bass key
@@ -44,10 +44,14 @@ const std::vector<Bar> kVerse = {
 const std::vector<Chord> kVerseChords = {kC, kG, kAm, kF, kC, kG, kF, kC};
 
 const std::vector<Bar> kBridge = {
-    {{76, 2}, {74, 1}, {72, 1}, {71, 2}, {69, 2}}, {{67, 2}, {71, 2}, {76, 4}},
-    {{77, 2}, {76, 1}, {74, 1}, {72, 2}, {69, 2}}, {{67, 2}, {72, 2}, {76, 4}},
-    {{77, 2}, {76, 2}, {74, 2}, {69, 2}},          {{71, 2}, {74, 2}, {79, 4}},
-    {{79, 2}, {77, 1}, {76, 1}, {74, 2}, {71, 2}}, {{74, 2}, {kRest, 2}, {67, 1}, {69, 1}, {71, 1}, {74, 1}},
+    {{76, 2}, {74, 1}, {72, 1}, {71, 2}, {69, 2}},
+    {{67, 2}, {71, 2}, {76, 4}},
+    {{77, 2}, {76, 1}, {74, 1}, {72, 2}, {69, 2}},
+    {{67, 2}, {72, 2}, {76, 4}},
+    {{77, 2}, {76, 2}, {74, 2}, {69, 2}},
+    {{71, 2}, {74, 2}, {79, 4}},
+    {{79, 2}, {77, 1}, {76, 1}, {74, 2}, {71, 2}},
+    {{74, 2}, {kRest, 2}, {67, 1}, {69, 1}, {71, 1}, {74, 1}},
 };
 const std::vector<Chord> kBridgeChords = {kAm, kEm, kF, kC, kDm, kG, kEm, kG};
 

@@ -54,7 +54,8 @@ Signal resample(const Signal& in, int from_rate) {
   const double ratio = double(from_rate) / kRate;
   Signal out(size_t(in.size() / ratio));
   for (size_t i = 0; i < out.size(); ++i) {
-    const size_t a = size_t(i * ratio), b = std::max(a + 1, std::min(in.size(), size_t((i + 1) * ratio)));
+    const size_t a = size_t(i * ratio),
+                 b = std::max(a + 1, std::min(in.size(), size_t((i + 1) * ratio)));
     double sum = 0;
     for (size_t j = a; j < b; ++j) sum += in[j];
     out[i] = sum / double(b - a);
@@ -88,8 +89,8 @@ void add_note(Signal& s, double start, double length, int key, double level, dou
     const double attack = std::min(1.0, t / 0.006);
     const double release = std::min(1.0, (length - t) / 0.02);
     const double fade = std::exp(-3.0 * t / length);
-    s[first + i] += level * attack * release * fade *
-                    (brightness * square + (1 - brightness) * triangle);
+    s[first + i] +=
+        level * attack * release * fade * (brightness * square + (1 - brightness) * triangle);
   }
 }
 
@@ -115,21 +116,33 @@ Signal jingle(int level) {
       return play({{0, .5, 72}, {.5, .5, 76}, {1, .5, 79}, {1.5, 1.5, 84}},
                   {{0, 1.5, 48}, {1.5, 1.5, 43}}, 200, 0.5);
     case 2:  // a bouncy skip with a turn at the end
-      return play({{0, .5, 79}, {.5, .5, 81}, {1, .5, 83}, {1.5, .5, 86}, {2, .5, 83},
-                   {2.5, 1.5, 91}},
-                  {{0, 1, 43}, {1, 1, 50}, {2, 2, 55}}, 220, 0.35);
+      return play(
+          {{0, .5, 79}, {.5, .5, 81}, {1, .5, 83}, {1.5, .5, 86}, {2, .5, 83}, {2.5, 1.5, 91}},
+          {{0, 1, 43}, {1, 1, 50}, {2, 2, 55}}, 220, 0.35);
     case 3:  // a swinging call and answer in F
-      return play({{0, .75, 77}, {.75, .25, 81}, {1, .75, 84}, {1.75, .25, 81}, {2, .5, 82},
-                   {2.5, .5, 86}, {3, 1.5, 89}},
+      return play({{0, .75, 77},
+                   {.75, .25, 81},
+                   {1, .75, 84},
+                   {1.75, .25, 81},
+                   {2, .5, 82},
+                   {2.5, .5, 86},
+                   {3, 1.5, 89}},
                   {{0, 2, 41}, {2, 1, 46}, {3, 1.5, 53}}, 190, 0.65);
     default:  // a fanfare with a held final chord
-      return play({{0, .33, 74}, {.33, .33, 74}, {.66, .34, 74}, {1, 1, 79}, {2, .5, 78},
-                   {2.5, .5, 79}, {3, 2, 83}, {3, 2, 86}},
+      return play({{0, .33, 74},
+                   {.33, .33, 74},
+                   {.66, .34, 74},
+                   {1, 1, 79},
+                   {2, .5, 78},
+                   {2.5, .5, 79},
+                   {3, 2, 83},
+                   {3, 2, 86}},
                   {{0, 1, 43}, {1, 1, 50}, {2, 1, 47}, {3, 2, 43}}, 160, 0.5);
   }
 }
 
-// espeak-ng speaks the start call (its WAV on a pipe, sizes left open); nothing when it is not there.
+// espeak-ng speaks the start call (its WAV on a pipe, sizes left open); nothing when it is not
+// there.
 Signal spoken(const char* text) {
   const std::string command = std::string("espeak-ng -v en-us+f3 -s 150 -p 70 -a 180 --stdout \"") +
                               text + "\" 2>/dev/null";
@@ -137,7 +150,8 @@ Signal spoken(const char* text) {
   if (!pipe) return {};
   Bytes wav;
   uint8_t buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) wav.insert(wav.end(), buffer, buffer + n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    wav.insert(wav.end(), buffer, buffer + n);
   if (pclose(pipe) != 0) return {};
   int rate = 0;
   const Signal voice = pcm16_samples(wav, rate);
@@ -176,8 +190,8 @@ std::vector<SoundFile> make_sounds() {
   for (size_t i = 0; i < chime.size(); ++i) call[offset + i] += chime[i];
   out.push_back({"SOUNDS/here we go.wav", wav_encode(to_unsigned8(call))});
   for (int level = 1; level <= 4; ++level) {
-    out.push_back({"SOUNDS/beatL" + std::to_string(level) + ".wav",
-                   wav_encode(to_unsigned8(jingle(level)))});
+    out.push_back(
+        {"SOUNDS/beatL" + std::to_string(level) + ".wav", wav_encode(to_unsigned8(jingle(level)))});
   }
   out.push_back({"SOUNDS/Marlo and Wren Theme Song.mid", make_theme_song()});
   return out;
