@@ -191,6 +191,17 @@ class GameInXvfb : public ::testing::Test {
   // A plain tap, as xdotool gives it: about 12 ms between the key's press and its release.
   static void tap(const char* key) { run(std::string("xdotool key ") + key); }
 
+  // From the title into Level 1, the hero heading right along a row the bear is slow to reach.
+  void enter_level1_heading_right(Level1Player* player) {
+    std::string error;
+    ASSERT_TRUE(player->load(&error)) << error;
+    ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+    run("xdotool mousemove 640 480");
+    tap("Return");
+    ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
+    tap("Right");
+  }
+
   // Whether Level 1 goes on, the screen changing from one screenshot to the next (or the bear
   // has caught the hero), or stands still, the same over half a second at least: whatever moves
   // in Level 1, the bear and the marker's turning never rest.
@@ -322,13 +333,8 @@ TEST_F(GameInXvfb, Level1IsWonByRealKeysAndAKeyThenShowsLevel2) {
 // play goes on in both.
 TEST_F(GameInXvfb, F11InPlayLeavesItRunning) {
   Level1Player player;
-  std::string error;
-  ASSERT_TRUE(player.load(&error)) << error;
-  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
-  run("xdotool mousemove 640 480");
-  tap("Return");
-  ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-  tap("Right");
+  enter_level1_heading_right(&player);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(level1_running(player, false), "");
   tap("F11");
   EXPECT_EQ(level1_running(player, true), "");
@@ -340,13 +346,8 @@ TEST_F(GameInXvfb, F11InPlayLeavesItRunning) {
 // game pauses, stays paused when the focus comes back, and P resumes it.
 TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
   Level1Player player;
-  std::string error;
-  ASSERT_TRUE(player.load(&error)) << error;
-  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
-  run("xdotool mousemove 640 480");
-  tap("Return");
-  ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
-  tap("Right");  // along a row the bear is slow to reach
+  enter_level1_heading_right(&player);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(level1_running(player, false), "");
   const std::string game_window = run("xdotool getwindowfocus");
   const std::string root =
