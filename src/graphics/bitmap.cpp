@@ -9,6 +9,7 @@
 // block is not all there, or that is compressed or absurdly large, is refused.
 #include "graphics/bitmap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,36 +106,47 @@ bool format_supported(const BitmapInfoHeader& info) {
   }
 }
 
-uint16_t pack_pixel(uint8_t red, uint8_t green, uint8_t blue) {
-  if (pixel_format == PIXEL_FORMAT_555)
-    return uint16_t((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
-  return uint16_t((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+// 3-byte pixels, stored blue, green, red, packed into the display's 16 bits.
+void convert_row(const uint8_t* __restrict p, int64_t width, uint16_t* __restrict dst) {
+  const bool is_555 = pixel_format == PIXEL_FORMAT_555;
+  const int red_shift = is_555 ? 10 : 11;
+  const int green_drop = is_555 ? 3 : 2;
+  for (int64_t x = 0; x < width; ++x) {
+    const uint16_t blue = p[3 * x], green = p[3 * x + 1], red = p[3 * x + 2];
+    dst[x] = uint16_t((red >> 3) << red_shift | (green >> green_drop) << 5 | blue >> 3);
+  }
 }
 
-// Reads the rows in file order into out, packed: 1 or 2 bytes a pixel kept as they are, or
-// 3-byte pixels converted to 16 bits.
+constexpr int64_t READ_CHUNK_BYTES = 64 * 1024;
+
+// Reads the rows into out, packed and top row first: 1 or 2 bytes a pixel kept as they are, or
+// 3-byte pixels converted to 16 bits. Rows are read many at a time and each goes straight to its
+// place, so a bottom-up file needs no second pass.
 bool read_rows(FILE* f, const BitmapInfoHeader& info, const PixelBlock& block, int64_t rows,
                uint8_t* out) {
   const int64_t width = info.width;
   const int64_t file_bytes = info.bit_count / 8;
+  const int64_t out_row = width * (file_bytes == 3 ? 2 : file_bytes);
+  const bool bottom_up = info.height > 0;
   if (std::fseek(f, long(block.start), SEEK_SET) != 0) return false;
-  auto* row = static_cast<uint8_t*>(std::malloc(size_t(block.stride)));
-  if (!row) return false;
+  const int64_t chunk_rows = std::max<int64_t>(1, std::min(rows, READ_CHUNK_BYTES / block.stride));
+  auto* chunk = static_cast<uint8_t*>(std::malloc(size_t(chunk_rows * block.stride)));
+  if (!chunk) return false;
   bool ok = true;
-  for (int64_t y = 0; y < rows && ok; ++y) {
-    ok = std::fread(row, 1, size_t(block.stride), f) == size_t(block.stride);
-    if (!ok) break;
-    if (file_bytes == 3) {
-      auto* dst = reinterpret_cast<uint16_t*>(out) + y * width;
-      for (int64_t x = 0; x < width; ++x) {
-        const uint8_t* p = row + 3 * x;
-        dst[x] = pack_pixel(p[2], p[1], p[0]);
+  for (int64_t y = 0; y < rows && ok; y += chunk_rows) {
+    const int64_t n = std::min(chunk_rows, rows - y);
+    ok = std::fread(chunk, size_t(block.stride), size_t(n), f) == size_t(n);
+    for (int64_t i = 0; i < n && ok; ++i) {
+      const uint8_t* row = chunk + i * block.stride;
+      uint8_t* dst = out + (bottom_up ? rows - 1 - (y + i) : y + i) * out_row;
+      if (file_bytes == 3) {
+        convert_row(row, width, reinterpret_cast<uint16_t*>(dst));
+      } else {
+        std::memcpy(dst, row, size_t(out_row));
       }
-    } else {
-      std::memcpy(out + y * width * file_bytes, row, size_t(width * file_bytes));
     }
   }
-  std::free(row);
+  std::free(chunk);
   return ok;
 }
 
@@ -167,7 +179,6 @@ int32_t load_open(FILE* f, Bitmap* bitmap) {
   }
   bitmap->buffer = pixels;
   if (info.bit_count == 24) info.bit_count = 16;
-  if (info.height > 0) bitmap_flip_rows(bitmap->buffer, int32_t(out_row), int32_t(rows));
   return 1;
 }
 
