@@ -65,12 +65,24 @@ struct Song {
   MusicPerformance* performance;
   // The mixer may read the file's bytes for as long as the song lives.
   std::vector<uint8_t> bytes;
-  Mix_Music* music;  // null on a silent device
+  Mix_Music* music;   // null on a silent device; made on the synthesizer's thread
+  std::string shown;  // the file's name as it is on disk, for the synthesizer's message
 };
 
 struct SongPlay {
   Song* song;
 };
+
+namespace {
+// The synthesizer takes each song on a thread of its own, and SDL_mixer is not to be called from
+// two threads at once: every mixer call but making a sound's chunk first waits for that thread.
+SDL_Thread* synthesizer = nullptr;
+
+void settle() {
+  if (synthesizer) SDL_WaitThread(synthesizer, nullptr);
+  synthesizer = nullptr;
+}
+}  // namespace
 
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
@@ -92,6 +104,7 @@ SoundDevice* audio_device_open() {
 bool audio_device_is_silent(const SoundDevice* device) { return device->silent; }
 
 void audio_device_close(SoundDevice* device) {
+  settle();
   if (!device->silent) {
     Mix_CloseAudio();
     Mix_Quit();
@@ -149,6 +162,7 @@ SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, si
 }
 
 bool audio_buffer_play(SoundBuffer* buffer, bool looping) {
+  settle();
   ++buffer->play_count;
   if (looping) ++buffer->looped_play_count;
   if (!buffer->chunk) return true;
@@ -156,10 +170,12 @@ bool audio_buffer_play(SoundBuffer* buffer, bool looping) {
 }
 
 void audio_buffer_stop(SoundBuffer* buffer) {
+  settle();
   if (buffer->chunk) Mix_HaltChannel(buffer->channel);
 }
 
 bool audio_buffer_is_playing(const SoundBuffer* buffer) {
+  settle();
   return buffer->chunk && Mix_Playing(buffer->channel);
 }
 
@@ -170,6 +186,7 @@ uint32_t audio_buffer_looped_play_count(const SoundBuffer* buffer) {
 }
 
 void audio_buffer_release(SoundBuffer* buffer) {
+  settle();
   if (buffer->chunk) {
     Mix_FreeChunk(buffer->chunk);  // halts the channel when it is playing this chunk
     buffer->device->channel_taken[buffer->channel] = false;
@@ -183,6 +200,7 @@ MusicPerformance* audio_performance_create(SoundDevice* device) {
 }
 
 void audio_performance_stop(MusicPerformance* performance) {
+  settle();
   if (!performance->device->silent) Mix_HaltMusic();
   performance->playing = nullptr;
 }
@@ -203,6 +221,7 @@ std::string audio_choose_soundfont(const char* const* candidates, size_t count) 
 }
 
 MusicLoader* audio_loader_create() {
+  settle();
   // Set in so many words: opening the mixer sets a guess of its own, which outranks the variable.
   const char* chosen = std::getenv("SDL_SOUNDFONTS");
   if (chosen && *chosen) {
@@ -276,11 +295,24 @@ int SDLCALL soundfont_usable(const char* path, void* refused) {
   return 0;
 }
 
+int SDLCALL synthesize(void* data) {
+  auto* song = static_cast<Song*>(data);
+  SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
+  song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
+  if (!song->music) {
+    // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
+    std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n",
+                 song->shown.c_str(), Mix_GetError());
+  }
+  return 0;
+}
+
 }  // namespace
 
 Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name) {
+  settle();
   if (!loader || !performance) return nullptr;
-  Song* song = new Song{performance, {}, nullptr};
+  Song* song = new Song{performance, {}, nullptr, {}};
   if (!read_whole_file(name, &song->bytes) || !is_standard_midi_file(song->bytes)) {
     delete song;
     return nullptr;
@@ -297,19 +329,16 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
     delete song;
     return nullptr;
   }
-  SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
-  song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
-  if (!song->music) {
-    // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
-    std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n", shown,
-                 Mix_GetError());
-    delete song;
-    return nullptr;
-  }
+  // The title wants its song only after a second, so the first frames need not wait for it.
+  // An SDL thread, so that what SDL keeps for the thread goes with it.
+  song->shown = shown;
+  synthesizer = SDL_CreateThread(synthesize, "synthesizer", song);
+  if (!synthesizer) synthesize(song);
   return song;
 }
 
 SongPlay* audio_song_play(MusicPerformance* performance, Song* song) {
+  settle();
   if (song->music) Mix_PlayMusic(song->music, PLAY_ONCE);
   performance->playing = song;
   return new SongPlay{song};
@@ -322,10 +351,12 @@ void audio_song_stop(MusicPerformance* performance, Song* song) {
 }
 
 bool audio_song_is_playing(const MusicPerformance* performance, const Song* song) {
+  settle();
   return song->music && performance->playing == song && Mix_PlayingMusic();
 }
 
 void audio_song_release(Song* song) {
+  settle();
   if (song->performance->playing == song) song->performance->playing = nullptr;
   if (song->music) Mix_FreeMusic(song->music);  // halts it when it is playing
   delete song;

@@ -57,8 +57,10 @@ std::string audio_choose_soundfont(const char* const* candidates, size_t count);
 MusicLoader* audio_loader_create();
 void audio_loader_release(MusicLoader* loader);
 
-// Reads a Standard MIDI File by the game's relative name. Null when it cannot be read or is no
-// Standard MIDI File, or when the synthesizer refuses it.
+// Reads a Standard MIDI File by the game's relative name. Null when it cannot be read, is no
+// Standard MIDI File or finds no soundfont to play it with. The synthesizer takes the song on a
+// thread of its own, since it reads the whole soundfont first; a play waits for it, and a song
+// the synthesizer refuses is said so and stays silent.
 Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name);
 // Starts the song from its beginning, stopping any other; returns what the play is.
 SongPlay* audio_song_play(MusicPerformance* performance, Song* song);
