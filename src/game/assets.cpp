@@ -1,9 +1,13 @@
 #include "game/assets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -84,13 +88,31 @@ bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int
   return false;
 }
 
-bool game_load_picture(Bitmap* bitmap, const char* file_name, int32_t width, int32_t height) {
-  if (!bitmap_load(bitmap, file_name)) {
+namespace {
+// Pictures loaded at once: enough to keep the processor's cores busy, few enough that the memory
+// they hold at a time stays small.
+constexpr int32_t PICTURES_AT_ONCE = 8;
+
+// Checks a picture that bitmap_load read, loaded being its result.
+bool usable(const Bitmap& bitmap, int32_t loaded, const char* file_name, int32_t width,
+            int32_t height) {
+  if (!loaded) {
     report_unusable(file_name, "not a picture the game can read");
     return false;
   }
-  check_size(file_name, *bitmap, width, height);
+  check_size(file_name, bitmap, width, height);
   return true;
+}
+
+struct FrameLoad {
+  Bitmap bitmap;  // its buffer is released once the frame has its pixels
+  int32_t loaded;
+  int32_t placed;
+};
+}  // namespace
+
+bool game_load_picture(Bitmap* bitmap, const char* file_name, int32_t width, int32_t height) {
+  return usable(*bitmap, bitmap_load(bitmap, file_name), file_name, width, height);
 }
 
 void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx, int32_t cy,
@@ -100,6 +122,44 @@ void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32
   if (!game_load_picture(bitmap, file_name, cx + sprite->width, cy + sprite->height)) return;
   sprite_load_frame(sprite, bitmap, frame, cx, cy, 1);
   bitmap_unload(bitmap);
+}
+
+void game_load_frames(Sprite* sprite, const char* const* file_names, int32_t first_frame,
+                      int32_t count) {
+  count = std::clamp(count, 0, SPRITE_MAX_FRAMES);
+  FrameLoad loads[SPRITE_MAX_FRAMES]{};
+  std::atomic<int32_t> next{0};
+  // The threads copy pixels into the frames' own surfaces through copies of the record; the
+  // record itself, and stderr, are left to this thread.
+  const Sprite record = *sprite;
+  auto work = [&] {
+    for (int32_t i; (i = next++) < count;) {
+      FrameLoad& load = loads[i];
+      load.loaded = bitmap_load(&load.bitmap, file_names[i]);
+      if (!load.loaded) continue;
+      Sprite copy = record;
+      load.placed = sprite_load_frame(&copy, &load.bitmap, first_frame + i, 0, 0, 1);
+      bitmap_unload(&load.bitmap);
+    }
+  };
+  std::thread helpers[PICTURES_AT_ONCE - 1];
+  for (int32_t h = 0; h < std::min(count, PICTURES_AT_ONCE) - 1; ++h) {
+    try {
+      helpers[h] = std::thread(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: fewer do the work
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) {
+    if (helper.joinable()) helper.join();
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (usable(loads[i].bitmap, loads[i].loaded, file_names[i], sprite->width, sprite->height) &&
+        loads[i].placed) {
+      sprite->attributes |= SPRITE_LOADED;
+    }
+  }
 }
 
 void game_load_numbered_frames(Sprite* sprite, const char* pattern, int32_t first_frame,

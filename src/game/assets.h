@@ -20,6 +20,12 @@ bool game_load_picture(Bitmap* bitmap, const char* file_name, int32_t width, int
 // was.
 void game_load_frame(Sprite* sprite, const char* file_name, int32_t frame, int32_t cx = 0,
                      int32_t cy = 0, Bitmap* scratch = nullptr);
+// Frames first_frame .. first_frame + count - 1 from the named files, as one game_load_frame
+// after another would load them (the same frames, the same lines on stderr, in the same order),
+// but with several files read at once: for the start-up's large pictures. Each call starts its
+// own threads, so it is kept for loads that happen once.
+void game_load_frames(Sprite* sprite, const char* const* file_names, int32_t first_frame,
+                      int32_t count);
 // Frames first_frame .. first_frame + count - 1 from the files that pattern ("...%i...") names
 // with first_number, first_number + 1, ...
 void game_load_numbered_frames(Sprite* sprite, const char* pattern, int32_t first_frame,

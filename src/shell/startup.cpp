@@ -29,7 +29,7 @@ void load_backdrop() {
                           SPRITE_VISIBLE | SPRITE_SINGLE_FRAME)) {
     return;
   }
-  for (int32_t i = 0; i < PICTURE_COUNT; ++i) game_load_frame(&backdrop, PICTURE_FILES[i], i);
+  game_load_frames(&backdrop, PICTURE_FILES, 0, PICTURE_COUNT);
 }
 
 bool load_markers() {

@@ -128,3 +128,52 @@ TEST_F(CutAndResizedFileTest, EachIsNamedOnceWithWhatIsWrongAndTheGameUsesWhatIs
   EXPECT_EQ(count_lines_naming(err, std::string(SONG) + ": track "), 1) << err;
   EXPECT_EQ(count_lines_naming(err, "marlo-and-wren: "), 4) << err;
 }
+
+// The start-up reads its large pictures several at once; what it says of them, and what each
+// frame holds, is what loading them one after another gives.
+class SpoiltBackdropTest : public AssetFolderTest {
+ protected:
+  void spoil(const fs::path& dir) override {
+    fs::remove(dir / "images/you_win.bmp");
+    fs::remove(dir / "images/l2_under.bmp");
+    ASSERT_TRUE(write_file(dir / "images/l2_under.bmp", Bytes(100, 'x')));
+    fs::remove(dir / "images/sewers.bmp");
+    // Top row green, bottom row blue.
+    const Bytes rows = {0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0};
+    ASSERT_TRUE(write_file(dir / "images/sewers.bmp", bmp_encode(2, 2, 24, rows)));
+    fs::remove(dir / "images/fish_under.bmp");
+  }
+};
+
+TEST_F(SpoiltBackdropTest, EachIsNamedInTheOrderOfTheFramesAndTheRestLoads) {
+  const std::string err = take_stderr();
+  const char* const named[] = {"images/you_win.bmp: No such file or directory",
+                               "images/l2_under.bmp: not a picture",
+                               "images/sewers.bmp: is 2x2, the game draws 640x480",
+                               "images/fish_under.bmp: No such file or directory"};
+  size_t at = 0;
+  for (const char* line : named) {
+    const size_t found = err.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after the line before it in:\n" << err;
+    at = found;
+  }
+  EXPECT_EQ(count_lines_naming(err, "marlo-and-wren: "), 4) << err;
+
+  EXPECT_TRUE(backdrop.attributes & SPRITE_LOADED);
+  const Surface* sewers = backdrop.frames[8];
+  EXPECT_EQ(sewers->pixels[0], 0x07E0) << "the picture's own top row, green";
+  EXPECT_EQ(sewers->pixels[sewers->pitch / 2], 0x001F) << "its bottom row, blue";
+  EXPECT_EQ(sewers->pixels[2], 0) << "the rest of the frame is the colour key";
+  for (int32_t frame : {3, 5, 11}) {
+    const Surface* s = backdrop.frames[frame];
+    EXPECT_TRUE(std::all_of(s->pixels, s->pixels + s->height * s->pitch / 2,
+                            [](uint16_t p) { return p == 0; }))
+        << "frame " << frame << " stays as it was made";
+  }
+  for (int32_t frame : {0, 1, 2, 4, 6, 7, 9, 10}) {
+    const Surface* s = backdrop.frames[frame];
+    EXPECT_FALSE(std::all_of(s->pixels, s->pixels + s->height * s->pitch / 2,
+                             [](uint16_t p) { return p == 0; }))
+        << "frame " << frame << " has its picture";
+  }
+}
