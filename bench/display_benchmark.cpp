@@ -1,7 +1,8 @@
 // The game against the bare SDL program (bare_present), each on a bare X server of its own at the
 // same time, both on the display path the game chooses on this machine. For each: processor time,
 // peak resident memory, exec to the first frame on screen, and the intervals between presents
-// (recorded by the preloaded present trace).
+// (recorded by the preloaded present trace): between the presents' returns, which take in how long
+// the X server is in answering, and between their calls, the moments each frame is handed over.
 //
 //   display_benchmark GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path P]
 //
@@ -30,7 +31,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto PATIENCE = std::chrono::seconds(30);
-constexpr auto STEADY_AFTER = std::chrono::seconds(1);  // start-up is left out of the steady figures
+constexpr auto STEADY_AFTER =
+    std::chrono::seconds(1);  // start-up is left out of the steady figures
 
 struct Program {
   const char* name = "";
@@ -44,7 +46,8 @@ struct Program {
   double cpu_s = 0;         // the whole run, as the system accounts it
   long peak_rss_kb = 0;
   int status = 0;
-  std::vector<double> intervals_ms;
+  std::vector<double> intervals_ms;       // between presents' returns
+  std::vector<double> call_intervals_ms;  // between presents' calls
   int64_t renderer_presents = 0, surface_presents = 0;
   int64_t mark_ns[MARK_KINDS] = {};  // the first of each kind
 };
@@ -89,25 +92,34 @@ void start(Program* p, const char* preload) {
   }
 }
 
+// The intervals between records, from the last one at or before the first frame on.
+std::vector<double> intervals_from(const std::vector<PresentRecord>& records,
+                                   int64_t first_frame_ns) {
+  size_t first = 0;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i].ns <= first_frame_ns) first = i;
+  std::vector<double> intervals;
+  for (size_t i = first + 1; i < records.size(); ++i)
+    intervals.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
+  return intervals;
+}
+
 void read_trace(Program* p) {
   std::ifstream in(p->trace, std::ios::binary);
-  std::vector<PresentRecord> records;
+  std::vector<PresentRecord> returns, calls;
   PresentRecord r;
   while (in.read(reinterpret_cast<char*>(&r), sizeof r)) {
     if (r.kind >= MARK_LOADED && r.kind < MARK_KINDS) {
       if (!p->mark_ns[r.kind]) p->mark_ns[r.kind] = r.ns;
+    } else if (r.kind == PRESENT_CALLED) {
+      calls.push_back(r);
     } else {
-      records.push_back(r);
+      returns.push_back(r);
+      (r.kind == PRESENT_RENDERER ? p->renderer_presents : p->surface_presents)++;
     }
   }
-  // From the present that put the first frame on screen on.
-  size_t first = 0;
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].ns <= p->first_frame_ns) first = i;
-  for (size_t i = first; i < records.size(); ++i) {
-    (records[i].kind == PRESENT_RENDERER ? p->renderer_presents : p->surface_presents)++;
-    if (i > first) p->intervals_ms.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
-  }
+  p->intervals_ms = intervals_from(returns, p->first_frame_ns);
+  p->call_intervals_ms = intervals_from(calls, p->first_frame_ns);
 }
 
 double percentile(std::vector<double> v, double q) {
@@ -141,7 +153,8 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
   for (auto deadline = Clock::now() + PATIENCE; !game->first_frame_ns || !bare->first_frame_ns;) {
     if (Clock::now() > deadline) return "no first frame within 30 s";
     for (Program* p : {game, bare})
-      if (!p->first_frame_ns && x_watch_screen_shows_something(p->watch)) p->first_frame_ns = now_ns();
+      if (!p->first_frame_ns && x_watch_screen_shows_something(p->watch))
+        p->first_frame_ns = now_ns();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::this_thread::sleep_for(STEADY_AFTER);
@@ -152,12 +165,15 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
   std::string wrong;
   for (Program* p : {game, bare}) {
     unsigned long window = 0;  // the last one mapped: a program may have made its window again
-    while (unsigned long next = x_watch_mapped_window(p->watch, std::chrono::milliseconds(0))) window = next;
-    if (!window || !x_watch_send_close(p->watch, window)) wrong = std::string(p->name) + ": no window to close";
+    while (unsigned long next = x_watch_mapped_window(p->watch, std::chrono::milliseconds(0)))
+      window = next;
+    if (!window || !x_watch_send_close(p->watch, window))
+      wrong = std::string(p->name) + ": no window to close";
   }
   for (Program* p : {game, bare}) {
     rusage usage{};
-    for (auto deadline = Clock::now() + PATIENCE; wait4(p->pid, &p->status, WNOHANG, &usage) == 0;) {
+    for (auto deadline = Clock::now() + PATIENCE;
+         wait4(p->pid, &p->status, WNOHANG, &usage) == 0;) {
       if (Clock::now() > deadline) kill(p->pid, SIGKILL);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -166,7 +182,8 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     p->peak_rss_kb = usage.ru_maxrss;
     read_trace(p);
-    if (!WIFEXITED(p->status) || WEXITSTATUS(p->status) != 0) wrong = std::string(p->name) + " did not end with code 0";
+    if (!WIFEXITED(p->status) || WEXITSTATUS(p->status) != 0)
+      wrong = std::string(p->name) + " did not end with code 0";
   }
   return wrong;
 }
@@ -178,12 +195,15 @@ std::string run_once(Program* game, Program* bare, const char* preload, int seco
   return wrong;
 }
 
-const char* path_name(DisplayPath path) { return path == DISPLAY_PATH_OPENGL ? "opengl" : "surface"; }
+const char* path_name(DisplayPath path) {
+  return path == DISPLAY_PATH_OPENGL ? "opengl" : "surface";
+}
 
 // The path the game takes here, asked as the game asks it, on the game's X server.
 DisplayPath game_path(const std::string& display) {
   setenv("DISPLAY", display.c_str(), 1);
-  DisplayPath path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+  DisplayPath path =
+      display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
   if (path == DISPLAY_PATH_ASK) {
     platform_init(PLATFORM_REAL);
     path = display_path_for_renderer(display_probe_finish(display_probe_start()).c_str());
@@ -192,24 +212,27 @@ DisplayPath game_path(const std::string& display) {
   return path;
 }
 
-void print_row(const char* what, const std::vector<double>& game, const std::vector<double>& bare, const char* unit,
-               bool difference) {
+void print_row(const char* what, const std::vector<double>& game, const std::vector<double>& bare,
+               const char* unit, bool difference) {
   std::vector<double> ratio;
-  for (size_t i = 0; i < game.size(); ++i) ratio.push_back(difference ? game[i] - bare[i] : game[i] / bare[i]);
+  for (size_t i = 0; i < game.size(); ++i)
+    ratio.push_back(difference ? game[i] - bare[i] : game[i] / bare[i]);
   auto range = [](const std::vector<double>& v) {
     auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     char text[64];
     snprintf(text, sizeof text, "%.3g (%.3g-%.3g)", median(v), *lo, *hi);
     return std::string(text);
   };
-  printf("%-34s %-24s %-24s %s%s %s\n", what, range(game).c_str(), range(bare).c_str(), difference ? "+" : "x",
-         range(ratio).c_str(), unit);
+  printf("%-34s %-24s %-24s %s%s %s\n", what, range(game).c_str(), range(bare).c_str(),
+         difference ? "+" : "x", range(ratio).c_str(), unit);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path opengl|surface]\n",
+    fprintf(stderr,
+            "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path "
+            "opengl|surface]\n",
             argv[0]);
     return 2;
   }
@@ -232,16 +255,35 @@ int main(int argc, char** argv) {
     displays[s] = getenv("DISPLAY");
   }
   const char* path = forced_path ? forced_path : path_name(game_path(displays[0]));
-  printf("The game against a bare SDL program, each on a bare X server of its own at %dx%d, at once;\n"
-         "%d runs of %d s after the first frame; the bare program on the %s path.\n"
-         "Medians, (min-max) over the runs; the last column is game/bare (x) or game - bare (+).\n\n",
-         width, height, runs, seconds, path);
+  printf(
+      "The game against a bare SDL program, each on a bare X server of its own at %dx%d, at once;\n"
+      "%d runs of %d s after the first frame; the bare program on the %s path.\n"
+      "Medians, (min-max) over the runs; the last column is game/bare (x) or game - bare (+).\n\n",
+      width, height, runs, seconds, path);
   printf("%-34s %-24s %-24s %s\n", "", "game", "bare", "game against bare");
-  std::vector<double> cpu[2], steady[2], rss[2], first[2], p1[2], p50[2], p99[2], worst[2];
+  std::vector<double> cpu[2], steady[2], rss[2], first[2];
+  // The intervals' percentiles, between the presents' returns and between their calls.
+  struct Spread {
+    std::vector<double> p1[2], p50[2], p99[2], worst[2];
+    void add(int i, const std::vector<double>& intervals) {
+      p1[i].push_back(percentile(intervals, 1));
+      p50[i].push_back(percentile(intervals, 50));
+      p99[i].push_back(percentile(intervals, 99));
+      worst[i].push_back(percentile(intervals, 100));
+    }
+    void print(const char* what) const {
+      const std::string w = what;
+      print_row((w + " p1 (ms)").c_str(), p1[0], p1[1], "", false);
+      print_row((w + " p50 (ms)").c_str(), p50[0], p50[1], "", false);
+      print_row((w + " p99 (ms)").c_str(), p99[0], p99[1], "", false);
+      print_row((w + " max (ms)").c_str(), worst[0], worst[1], "", false);
+    }
+  } returned, called;
   std::vector<double> marks[2][MARK_KINDS];
   int failed = 0;
   for (int r = 0; r < runs; ++r) {
-    const std::string traces = std::filesystem::temp_directory_path() / ("mw-bench-" + std::to_string(getpid()));
+    const std::string traces =
+        std::filesystem::temp_directory_path() / ("mw-bench-" + std::to_string(getpid()));
     Program game, bare;
     game.name = "the game";
     game.display = displays[0];
@@ -270,10 +312,8 @@ int main(int argc, char** argv) {
       first[i].push_back(double(p->first_frame_ns - p->exec_ns) / 1e6);
       for (int k = MARK_LOADED; k < MARK_KINDS; ++k)
         if (p->mark_ns[k]) marks[i][k].push_back(double(p->mark_ns[k] - p->exec_ns) / 1e6);
-      p1[i].push_back(percentile(p->intervals_ms, 1));
-      p50[i].push_back(percentile(p->intervals_ms, 50));
-      p99[i].push_back(percentile(p->intervals_ms, 99));
-      worst[i].push_back(percentile(p->intervals_ms, 100));
+      returned.add(i, p->intervals_ms);
+      called.add(i, p->call_intervals_ms);
       ++i;
     }
   }
@@ -283,10 +323,8 @@ int main(int argc, char** argv) {
   print_row("processor, steady (% of a core)", steady[0], steady[1], "", false);
   print_row("peak resident memory (MB)", rss[0], rss[1], "MB", true);
   print_row("exec to first frame (ms)", first[0], first[1], "", false);
-  print_row("present interval p1 (ms)", p1[0], p1[1], "", false);
-  print_row("present interval p50 (ms)", p50[0], p50[1], "", false);
-  print_row("present interval p99 (ms)", p99[0], p99[1], "", false);
-  print_row("present interval max (ms)", worst[0], worst[1], "", false);
+  returned.print("present interval");
+  called.print("hand-over interval");
   printf("\nWhere the start-up goes: ms from exec, medians (- where the program does not do it)\n");
   const char* steps[MARK_KINDS] = {};
   steps[MARK_LOADED] = "loaded";

@@ -1,5 +1,5 @@
-// Preloaded into a program under the display benchmark: records the moment each frame is
-// presented, by SDL's renderer or into the window's surface, and the moments its start-up passes,
+// Preloaded into a program under the display benchmark: records the moments each frame is handed
+// to SDL's renderer or window surface and the present returns, and the moments its start-up passes,
 // as PresentRecords in the file that MW_PRESENT_TRACE names.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -24,7 +24,8 @@ void record(int64_t kind) {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   const PresentRecord entry{int64_t(t.tv_sec) * 1000000000 + t.tv_nsec, kind};
-  if (trace_fd() >= 0 && write(trace_fd(), &entry, sizeof entry) != ssize_t(sizeof entry)) _exit(99);
+  if (trace_fd() >= 0 && write(trace_fd(), &entry, sizeof entry) != ssize_t(sizeof entry))
+    _exit(99);
 }
 
 template <typename F>
@@ -49,8 +50,10 @@ extern "C" int SDL_InitSubSystem(Uint32 flags) {
   return result;
 }
 
-extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
-  static auto real = next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow");
+extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h,
+                                        Uint32 flags) {
+  static auto real =
+      next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow");
   SDL_Window* window = real(title, x, y, w, h, flags);
   if (!(flags & SDL_WINDOW_HIDDEN)) record(MARK_WINDOW_SHOWN);
   return window;
@@ -72,12 +75,14 @@ extern "C" int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chu
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static auto real = next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  record(PRESENT_CALLED);
   real(renderer);
   record(PRESENT_RENDERER);
 }
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
   static auto real = next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  record(PRESENT_CALLED);
   int result = real(window);
   record(PRESENT_SURFACE);
   return result;

@@ -11,7 +11,8 @@ enum : int64_t {
   MARK_VIDEO_UP,         // SDL's video started
   MARK_WINDOW_SHOWN,     // SDL_CreateWindow or SDL_ShowWindow returned
   MARK_AUDIO_TRIED,      // Mix_OpenAudio returned, whether or not a device opened
-  MARK_KINDS
+  MARK_KINDS,
+  PRESENT_CALLED = MARK_KINDS,  // either present was called: the frame handed over
 };
 struct PresentRecord {
   int64_t ns;  // CLOCK_MONOTONIC
