@@ -106,15 +106,28 @@ bool format_supported(const BitmapInfoHeader& info) {
   }
 }
 
-// 3-byte pixels, stored blue, green, red, packed into the display's 16 bits.
-void convert_row(const uint8_t* __restrict p, int64_t width, uint16_t* __restrict dst) {
+// Each 8-bit channel's share of a 16-bit pixel in the display's layout: a pixel is then three
+// lookups and two ors, about half the work of shifting each channel into place.
+struct ChannelTables {
+  uint16_t red[256], green[256], blue[256];
+};
+
+ChannelTables channel_tables() {
   const bool is_555 = pixel_format == PIXEL_FORMAT_555;
-  const int red_shift = is_555 ? 10 : 11;
-  const int green_drop = is_555 ? 3 : 2;
-  for (int64_t x = 0; x < width; ++x) {
-    const uint16_t blue = p[3 * x], green = p[3 * x + 1], red = p[3 * x + 2];
-    dst[x] = uint16_t((red >> 3) << red_shift | (green >> green_drop) << 5 | blue >> 3);
+  ChannelTables t;
+  for (int v = 0; v < 256; ++v) {
+    t.red[v] = uint16_t((v >> 3) << (is_555 ? 10 : 11));
+    t.green[v] = uint16_t((v >> (is_555 ? 3 : 2)) << 5);
+    t.blue[v] = uint16_t(v >> 3);
   }
+  return t;
+}
+
+// 3-byte pixels, stored blue, green, red, packed into 16 bits.
+void convert_row(const ChannelTables& t, const uint8_t* __restrict p, int64_t width,
+                 uint16_t* __restrict dst) {
+  for (int64_t x = 0; x < width; ++x)
+    dst[x] = uint16_t(t.red[p[3 * x + 2]] | t.green[p[3 * x + 1]] | t.blue[p[3 * x]]);
 }
 
 constexpr int64_t READ_CHUNK_BYTES = 64 * 1024;
@@ -129,6 +142,7 @@ bool read_rows(FILE* f, const BitmapInfoHeader& info, const PixelBlock& block, i
   const int64_t out_row = width * (file_bytes == 3 ? 2 : file_bytes);
   const bool bottom_up = info.height > 0;
   if (std::fseek(f, long(block.start), SEEK_SET) != 0) return false;
+  const ChannelTables tables = channel_tables();
   const int64_t chunk_rows = std::max<int64_t>(1, std::min(rows, READ_CHUNK_BYTES / block.stride));
   auto* chunk = static_cast<uint8_t*>(std::malloc(size_t(chunk_rows * block.stride)));
   if (!chunk) return false;
@@ -140,7 +154,7 @@ bool read_rows(FILE* f, const BitmapInfoHeader& info, const PixelBlock& block, i
       const uint8_t* row = chunk + i * block.stride;
       uint8_t* dst = out + (bottom_up ? rows - 1 - (y + i) : y + i) * out_row;
       if (file_bytes == 3) {
-        convert_row(row, width, reinterpret_cast<uint16_t*>(dst));
+        convert_row(tables, row, width, reinterpret_cast<uint16_t*>(dst));
       } else {
         std::memcpy(dst, row, size_t(out_row));
       }
