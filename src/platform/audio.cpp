@@ -73,6 +73,9 @@ struct SongPlay {
   Song* song;
 };
 
+// OpenMP's, when the synthesizer brings it.
+extern "C" __attribute__((weak)) void omp_set_num_threads(int threads);
+
 namespace {
 // The synthesizer takes each song on a thread of its own, and SDL_mixer is not to be called from
 // two threads at once: every mixer call but making a sound's chunk first waits for that thread.
@@ -297,6 +300,9 @@ int SDLCALL soundfont_usable(const char* path, void* refused) {
 
 int SDLCALL synthesize(void* data) {
   auto* song = static_cast<Song*>(data);
+  // FluidSynth reads the soundfont's samples with an OpenMP team whose workers then spin for a
+  // while on every core; read by this thread alone it takes no longer.
+  if (omp_set_num_threads) omp_set_num_threads(1);
   SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
   if (!song->music) {

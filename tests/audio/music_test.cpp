@@ -177,6 +177,20 @@ TEST_F(MusicTest, ASoundfontThatIsAFolderIsNamedAndNotHandedOn) {
   EXPECT_EQ(music_table[0].state, EMPTY);
 }
 
+// The synthesizer's soundfont is read by one thread: no team of workers is left behind, spinning
+// and then idle, one for each core.
+TEST_F(MusicTest, TheSoundfontIsReadWithoutATeamOfThreads) {
+  const auto threads = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+  };
+  start();
+  const auto before = threads();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  ASSERT_EQ(music_play(0), 1) << "waits for the synthesizer";
+  EXPECT_EQ(threads(), before);
+}
+
 TEST_F(MusicTest, SdlSoundfontsChoosesTheSoundfont) {
   setenv("SDL_SOUNDFONTS", path("no-such.sf2").c_str(), 1);
   start();
