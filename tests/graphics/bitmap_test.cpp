@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "fixtures.h"
@@ -247,6 +248,24 @@ TEST(Bitmap, RefusedFiles) {
     Loaded l(file);
     EXPECT_EQ(l.result, 0) << c.what;
     EXPECT_EQ(l.bitmap.buffer, nullptr) << c.what;
+  }
+}
+
+// A picture read or refused leaves no file open: the game loads hundreds of them.
+TEST(Bitmap, EveryLoadClosesItsFile) {
+  const auto open_files = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  Bytes compressed = bmp_encode(4, 3, 24, bgr(kPicture));
+  put_le32(compressed, BMP_COMPRESSION_FIELD, 4);
+  for (const Bytes& file : {bmp_encode(4, 3, 24, bgr(kPicture)), compressed}) {
+    TempFile f(file);
+    const auto before = open_files();
+    Bitmap b{};
+    bitmap_load(&b, f.path.c_str());
+    EXPECT_EQ(open_files(), before);
+    bitmap_unload(&b);
   }
 }
 
