@@ -41,7 +41,7 @@ bench:
 	cmake --build build -j $(JOBS) --target benchmarks
 	./build/bench/frame_benchmark
 	./build/bench/startup_benchmark
-	./build/bench/display_benchmark ./build/marlo-and-wren ./build/bench/bare_present ./build/bench/libpresent_trace.so
+	./build/bench/display_benchmark ./build/marlo-and-wren ./build/bench/bare_present ./build/bench/libpresent_trace.so --runs 7
 
 # `make install PREFIX=/usr/local DESTDIR=`: the game, its data, icons, menu entry and manual page.
 PREFIX ?= /usr/local
