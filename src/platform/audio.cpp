@@ -301,7 +301,8 @@ int SDLCALL soundfont_usable(const char* path, void* refused) {
 int SDLCALL synthesize(void* data) {
   auto* song = static_cast<Song*>(data);
   // FluidSynth reads the soundfont's samples with an OpenMP team whose workers then spin for a
-  // while on every core; read by this thread alone it takes no longer.
+  // while on every core. This thread alone reads a small soundfont as fast, a large one a little
+  // slower, and either well within the second before the title wants its song.
   if (omp_set_num_threads) omp_set_num_threads(1);
   SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
