@@ -60,7 +60,7 @@ const std::string WALKTHROUGH = MW_DEMO_DIR "/walkthrough.demo";
 }  // namespace
 
 // Any change to a rule, to where a picture is drawn, or to the order of a frame's steps shows as a
-// different line. When the change is meant, record the demo again (see the README).
+// different line. When the change is meant, record the demo again (see docs/demo-format.md).
 TEST(DemoProgram, TheWalkthroughReplaysToTheSummaryRecordedWithIt) {
   const Ran r = run_game("--window --replay '" + WALKTHROUGH + "' --replay-fast");
   EXPECT_EQ(r.code, 0) << r.err;
