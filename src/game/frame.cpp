@@ -1,4 +1,5 @@
 // One frame of the game, the frame clock, and the small geometry the levels share.
+#include "game/captions.h"
 #include "game/state.h"
 #include "graphics/display.h"
 #include "input/input.h"
@@ -24,9 +25,19 @@ int32_t game_frame() {
   platform_sample_keys();
   display_fill_surface(back_buffer, 0, nullptr);
   if (ScreenHandler handler = screen_handler(game_state); handler && handler() == 0) return 0;
+  captions_draw();
   display_flip();
-  clock_wait(FRAME_MS);
+  clock_wait(frame_period_ms());
   return 1;
+}
+
+bool speed_valid(int32_t percent) {
+  return percent >= SPEED_MIN && percent <= SPEED_MAX && percent % SPEED_STEP == 0;
+}
+
+uint32_t frame_period_ms() {
+  const uint32_t speed = uint32_t(game_speed);
+  return (FRAME_MS * 100 + speed / 2) / speed;
 }
 
 void clock_start() { frame_start_tick = platform_frame_start(); }

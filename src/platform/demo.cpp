@@ -114,14 +114,15 @@ void take_real_input() {
 }
 }  // namespace
 
-bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler) {
+bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler,
+                          DemoSettings settings) {
   demo_reset();
   file = std::fopen(path, "wb");
   if (file == nullptr) {
     platform_set_error("cannot write the demo \"%s\": %s", path, std::strerror(errno));
     return false;
   }
-  if (!demo_write_header(file, game_version) || std::fflush(file) != 0) {
+  if (!demo_write_header(file, game_version, settings) || std::fflush(file) != 0) {
     platform_set_error("cannot write the demo \"%s\"", path);
     close_file();
     return false;
@@ -152,6 +153,7 @@ bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler han
 }
 
 const char* platform_demo_game_version() { return header.game_version; }
+DemoSettings platform_demo_settings() { return header.settings; }
 
 bool platform_end_demo() {
   if (mode == RECORDING) {

@@ -1,7 +1,12 @@
 // The command line. Every option is one row of the table, which both the parse and the usage read.
 #include "shell/options.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#include "game/state.h"
 
 #ifndef MW_VERSION
 #error "MW_VERSION comes from the project's version in CMakeLists.txt"
@@ -17,6 +22,22 @@ struct OptionRow {
   void (*apply)(Options* options, const char* value);
 };
 
+// A slower game is a help, never a reason not to play: a speed it does not play at is named,
+// and the game runs at full speed.
+void apply_speed(Options* o, const char* value) {
+  char* end = nullptr;
+  errno = 0;
+  const long percent = strtol(value, &end, 10);
+  if (errno == 0 && end != value && *end == '\0' && percent >= INT32_MIN && percent <= INT32_MAX &&
+      speed_valid(int32_t(percent))) {
+    o->speed = int(percent);
+    return;
+  }
+  o->speed = SPEED_MAX;
+  snprintf(o->warning, sizeof o->warning,
+           "speed '%.20s' is not one of 50, 60, 70, 80, 90, 100: playing at 100", value);
+}
+
 constexpr OptionRow OPTION_TABLE[] = {
     {"--window", nullptr, "start in a 640x480 window instead of full screen",
      [](Options* o, const char*) { o->windowed = true; }},
@@ -26,6 +47,9 @@ constexpr OptionRow OPTION_TABLE[] = {
      [](Options* o, const char* v) { o->replay = v; }},
     {"--replay-fast", nullptr, "with --replay: as fast as it goes, and end with the demo",
      [](Options* o, const char*) { o->replay_fast = true; }},
+    {"--speed", "N", "play at N percent of full speed: 50, 60, 70, 80, 90 or 100", apply_speed},
+    {"--captions", nullptr, "show spoken lines on the screen too",
+     [](Options* o, const char*) { o->captions = true; }},
     {"--help", nullptr, "show this help and exit", [](Options* o, const char*) { o->help = true; }},
     {"--version", nullptr, "show the version and exit",
      [](Options* o, const char*) { o->version = true; }},
@@ -98,6 +122,7 @@ int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err
     options_print_usage(err);
     return EXIT_USAGE;
   }
+  if (options->warning[0]) fprintf(err, "%s: %s\n", PROGRAM, options->warning);
   if (options->help) {
     options_print_usage(out);
     return 0;

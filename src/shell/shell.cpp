@@ -32,6 +32,8 @@ int shell_main(int argc, char** argv) {
   Options options;
   int early_exit = options_handle(argc, argv, &options, stdout, stderr);
   if (early_exit != OPTIONS_RUN_GAME) return early_exit;
+  game_speed = options.speed;
+  captions_on = options.captions ? 1 : 0;
   if (!platform_init(PLATFORM_REAL)) {
     fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
     return EXIT_NO_WINDOW;

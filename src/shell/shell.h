@@ -14,7 +14,8 @@ int shell_main(int argc, char** argv);
 bool pump_pass(int32_t* exit_code);
 
 struct Options;
-// Starts the recording or the replay the options ask for (none: true). False, with
+// Starts the recording or the replay the options ask for (none: true): a recording keeps the
+// game's speed and captions, a replay sets them as they were recorded. False, with
 // platform_error() saying why, when the demo cannot be written or is not one the game can play.
 bool shell_start_demo(const Options& options);
 // What a recording and its replay both end with, after "recorded" or "replayed": the frames, the

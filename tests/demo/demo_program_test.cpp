@@ -109,10 +109,10 @@ const BadFile BAD_FILES[] = {
     {"a newer format",
      [](const std::string& demo, const Ends&) {
        std::string b = demo;
-       b[6] = 2;
+       b[6] = 3;
        return b;
      },
-     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 2, newer than this game's 1\n",
+     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 3, newer than this game's 2\n",
      ""},
     {"a damaged frame",  // the last byte of the frame's checksum
      [](const std::string& demo, const Ends& ends) {

@@ -883,6 +883,22 @@ void add_digits(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/numbers.bmp"));
 }
 
+// The start call's caption: its words on a dark round-cornered plate, readable on any picture.
+void add_caption(std::vector<Picture>& out) {
+  constexpr int kWidth = 320, kHeight = 48;
+  cairo_t* cr = canvas_begin(kWidth, kHeight);
+  cairo_new_sub_path(cr);
+  constexpr double r = 12, x0 = 2, y0 = 2, x1 = kWidth - 2, y1 = kHeight - 2;
+  cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+  cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x0 + r, y0 + r, r, kPi, 1.5 * kPi);
+  cairo_close_path(cr);
+  fill_pattern_ink(cr, vertical(0, 0x22305a, kHeight, 0x141c3a), 2);
+  draw_text(cr, "Here we go!", kWidth / 2.0, 33, 26, 0xffffff, kInk, 0);
+  out.push_back(canvas_figure(cr, "images/captions/here_we_go.bmp"));
+}
+
 }  // namespace
 
 void add_figures(std::vector<Picture>& out) {
@@ -917,4 +933,5 @@ void add_figures(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/Hook/hook.bmp"));
   add_frames(out, 64, 48, kMarkerFrames, "images/LS/ls%i.bmp", draw_marker);
   add_digits(out);
+  add_caption(out);
 }
