@@ -105,7 +105,8 @@ struct WindowPlace {
   int32_t x, y, width, height;
 };
 void platform_set_window_place(const WindowPlace& place, int32_t scale);
-// Whether the window is full screen now, and its place as a window (the last one it had).
+// Whether the window is full screen now, and its place as a window (the last one it had); of the
+// window closed last when none is open.
 bool platform_window_fullscreen();
 WindowPlace platform_window_place();
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
@@ -182,6 +183,9 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
 // Replaces the file whole or not at all: a temporary file beside it, flushed to the disk, then
 // renamed over it. Makes the folder first. False, with platform_error() saying why, on failure.
 bool platform_write_file_atomically(const std::string& path, const std::string& text);
+// Writes a file that is not there yet, making its folder; false, with platform_error() saying
+// why, when it is there already or cannot be written.
+bool platform_write_new_file(const std::string& path, const std::string& text);
 
 // Takes the snapshot of the keys for this frame (real mode: after taking the pending events).
 // Called once at the start of every frame.

@@ -1,6 +1,7 @@
 // The files of the player's settings and of what the game remembers.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,25 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
   std::ostringstream all;
   all << in.rdbuf();
   *text = all.str();
+  return true;
+}
+
+bool platform_write_new_file(const std::string& path, const std::string& text) {
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  FILE* f = fopen(path.c_str(), "wx");  // never over a file that is there
+  if (f == nullptr) {
+    platform_set_error("cannot write %s: %s", path.c_str(),
+                       errno == EEXIST ? "it is there already, and is left as it is"
+                                       : strerror(errno));
+    return false;
+  }
+  const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (fclose(f) != 0 || !written) {
+    platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
+    return false;
+  }
   return true;
 }
 

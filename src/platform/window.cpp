@@ -17,6 +17,7 @@ struct Window {
 
 namespace {
 Window the_window;
+Window last_window;  // the one closed last, for what is remembered of it
 bool window_open = false;
 bool video_started = false;
 bool windowed_start = false;
@@ -119,6 +120,7 @@ void destroy_window() {
   if (!window_open) return;
   screen_close();
   if (the_window.sdl) SDL_DestroyWindow(the_window.sdl);
+  last_window = the_window;
   the_window = Window{};
   window_open = false;
 }
@@ -126,6 +128,7 @@ void destroy_window() {
 
 void window_reset() {
   destroy_window();
+  last_window = Window{};
   windowed_start = false;
   start_place = WindowPlace{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0};
   start_scale = 0;
@@ -142,10 +145,13 @@ void platform_set_window_place(const WindowPlace& place, int32_t scale) {
   start_scale = scale;
 }
 
-bool platform_window_fullscreen() { return window_open ? the_window.fullscreen : !windowed_start; }
+bool platform_window_fullscreen() {
+  return window_open ? the_window.fullscreen : last_window.fullscreen;
+}
 
 WindowPlace platform_window_place() {
-  return WindowPlace{the_window.x, the_window.y, the_window.width, the_window.height};
+  const Window& w = window_open ? the_window : last_window;
+  return WindowPlace{w.x, w.y, w.width, w.height};
 }
 
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
