@@ -23,7 +23,8 @@ int queue_pending();
 // keys.cpp: virtual-key codes for SDL keys, and which virtual keys are held.
 int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode);
 void keys_reset();
-// Returns the key's virtual-key code (0 when it has none) and records the press or release.
+// Returns the virtual-key code the key goes down as under the bindings (0 when none) and records
+// the press or release.
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode);
 int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
 bool keys_held(int32_t vk);
@@ -33,6 +34,24 @@ void keys_went_down(int32_t vk);
 void keys_hold(int32_t vk);
 void keys_let_go(int32_t vk);
 int32_t key_message_lparam(bool was_down, bool going_up);
+
+// bindings.cpp: what a key or a controller button does under the bindings in force. The action
+// this layer takes itself for the key (full screen, mute), else -1; the virtual key a key goes
+// down as (0: none); a button's action (-1: none) and the virtual key an action goes down as.
+int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode);
+int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode);
+int bindings_button_action(int button);
+int32_t bindings_action_vk(int action);
+
+// scale.cpp
+ScaleMode scale_in_force();
+
+// volume.cpp: the mixer's side is told of each change of the volumes or the mute.
+struct Volumes {
+  int32_t effects, music;  // 0..100, the mute applied
+};
+Volumes volumes_in_force();
+void volumes_listen(void (*changed)());
 
 // display_path.cpp: how frames reach the window, chosen before it is made.
 enum DisplayPath {
@@ -63,6 +82,8 @@ SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 void window_toggle_fullscreen();
+// The full-screen or mute action, from a key or a button.
+void window_layer_action(int action);
 DisplayPath window_display_path();
 // window_manager.cpp: whether full screen is asked of the system (false: the window covers the
 // desktop by itself).
@@ -79,6 +100,12 @@ void controller_reset();
 // video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
 // platform's error, when no display answers, even after one more try.
 bool video_start();
+
+// places_*.cpp: this system's folders for a program's settings and state (empty: none), and the
+// replacing of a file whole.
+std::string os_config_dir();
+std::string os_state_dir();
+bool os_replace_file(const std::string& path, const std::string& text);
 
 // files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
 // when it can.

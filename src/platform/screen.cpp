@@ -1,5 +1,5 @@
-// The screen: the frame is shown letterboxed, aspect kept, with nearest-neighbour scaling, by one
-// of two paths. Where a GPU draws, it is uploaded to a streaming texture and drawn by SDL's
+// The screen: the frame is shown letterboxed by the scale rule, with nearest-neighbour scaling, by
+// one of two paths. Where a GPU draws, it is uploaded to a streaming texture and drawn by SDL's
 // renderer at the display's refresh; elsewhere it is converted to the window's format once and
 // scaled straight into the window's own surface. In scripted mode only the presents are counted.
 #include <cstring>
@@ -21,14 +21,10 @@ Uint32 texture_format = SDL_PIXELFORMAT_RGB565;
 SDL_Surface* converted = nullptr;
 std::vector<int> source_column;  // for each column of the letterbox, its frame column
 
-// The largest rectangle of the frame's aspect that fits the window, centred.
 SDL_Rect letterbox(int window_w, int window_h) {
-  int w = window_w, h = window_h;
-  if (int64_t(window_w) * frame_height > int64_t(window_h) * frame_width)
-    w = int(int64_t(window_h) * frame_width / frame_height);
-  else
-    h = int(int64_t(window_w) * frame_height / frame_width);
-  return SDL_Rect{(window_w - w) / 2, (window_h - h) / 2, w, h};
+  const ScreenRect r =
+      screen_place(window_w, window_h, frame_width, frame_height, scale_in_force());
+  return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 // Nearest neighbour: each destination pixel takes the frame pixel under its centre.

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr const char* PROGRAM = "marlo-and-wren";
+constexpr int WINDOW_SCALE_MAX = 16;
 
 struct OptionRow {
   const char* name;        // with its leading "--"
@@ -22,25 +23,33 @@ struct OptionRow {
   void (*apply)(Options* options, const char* value);
 };
 
-// A slower game is a help, never a reason not to play: a speed it does not play at is named,
-// and the game runs at full speed.
+// A slower game is a help, never a reason not to play: a speed it does not play at is named and
+// left out, and the game runs at the settings' speed (full speed unless they say otherwise).
 void apply_speed(Options* o, const char* value) {
   char* end = nullptr;
   errno = 0;
   const long percent = strtol(value, &end, 10);
+  o->speed = 0;
   if (errno == 0 && end != value && *end == '\0' && percent >= INT32_MIN && percent <= INT32_MAX &&
       speed_valid(int32_t(percent))) {
     o->speed = int(percent);
     return;
   }
-  o->speed = SPEED_MAX;
   snprintf(o->warning, sizeof o->warning,
-           "speed '%.20s' is not one of 50, 60, 70, 80, 90, 100: playing at 100", value);
+           "'--speed' takes 50, 60, 70, 80, 90 or 100, not '%.20s'; it is left out", value);
 }
 
 constexpr OptionRow OPTION_TABLE[] = {
-    {"--window", nullptr, "start in a 640x480 window instead of full screen",
+    {"--window", nullptr, "start in a window instead of full screen",
      [](Options* o, const char*) { o->windowed = true; }},
+    {"--window-scale", "N", "start in a window N times 640x480 (1 to 16, as the screen holds)",
+     [](Options* o, const char* v) { o->window_scale_text = v; }},
+    {"--settings", "FILE", "read the settings from FILE instead of the usual file",
+     [](Options* o, const char* v) { o->settings = v; }},
+    {"--write-settings", nullptr, "write the settings file with every default, and exit",
+     [](Options* o, const char*) { o->write_settings = true; }},
+    {"--keys", nullptr, "show the keys in force with the settings, and exit",
+     [](Options* o, const char*) { o->keys = true; }},
     {"--record", "FILE", "play, and record the game into FILE as it goes",
      [](Options* o, const char* v) { o->record = v; }},
     {"--replay", "FILE", "play back the game recorded in FILE (Escape stops it)",
@@ -92,6 +101,16 @@ bool options_parse(int argc, char** argv, Options* out, char* error, size_t erro
       return false;
     }
     row->apply(out, value);
+  }
+  if (out->window_scale_text) {
+    char* end = nullptr;
+    long scale = strtol(out->window_scale_text, &end, 10);
+    if (end == out->window_scale_text || *end != '\0' || scale < 1 || scale > WINDOW_SCALE_MAX) {
+      snprintf(error, error_size, "'--window-scale' takes a whole number from 1 to %d, not '%s'",
+               WINDOW_SCALE_MAX, out->window_scale_text);
+      return false;
+    }
+    out->window_scale = int(scale);
   }
   if (out->record && out->replay) {
     snprintf(error, error_size, "'--record' and '--replay' cannot be used together");

@@ -1,0 +1,202 @@
+// The settings files, good and bad: the messages each gives and the settings then in force; and
+// the remembered state, written and read back, or found damaged.
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+int32_t key(const char* name) { return platform_key_code(name); }
+int32_t button(const char* name) { return platform_button_code(name); }
+
+struct Case {
+  const char* what;
+  const char* text;
+  std::vector<std::string> messages;  // each, in order, a part of one line
+  void (*expect)(const Settings& in_force);
+};
+
+const Settings DEFAULTS;
+
+void all_defaults(const Settings& s) {
+  EXPECT_EQ(s.scale, DEFAULTS.scale);
+  EXPECT_EQ(s.window_scale, DEFAULTS.window_scale);
+  EXPECT_EQ(s.effects_volume, DEFAULTS.effects_volume);
+  EXPECT_EQ(s.music_volume, DEFAULTS.music_volume);
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    EXPECT_EQ(s.bindings.keys[a], DEFAULTS.bindings.keys[a]) << a;
+    EXPECT_EQ(s.bindings.buttons[a], DEFAULTS.bindings.buttons[a]) << a;
+  }
+}
+
+const Case CASES[] = {
+    {"an empty file", "", {}, all_defaults},
+    {"every setting good",
+     "[display]\nscale = \"integer\"\nwindow_scale = 3\n[sound]\neffects_volume = 0\n"
+     "music_volume = 40\n[keys]\nstop = [\"Space\"]\npause = [\"o\"]\n"
+     "[controller]\nmute = [\"y\"]\n",
+     {},
+     [](const Settings& s) {
+       EXPECT_EQ(s.scale, SCALE_INTEGER);
+       EXPECT_EQ(s.window_scale, 3);
+       EXPECT_EQ(s.effects_volume, 0);
+       EXPECT_EQ(s.music_volume, 40);
+       EXPECT_EQ(s.bindings.keys[ACTION_STOP], std::vector<int32_t>{key("Space")});
+       EXPECT_EQ(s.bindings.keys[ACTION_PAUSE], std::vector<int32_t>{key("O")});
+       EXPECT_EQ(s.bindings.keys[ACTION_UP], DEFAULTS.bindings.keys[ACTION_UP]);
+       EXPECT_EQ(s.bindings.buttons[ACTION_MUTE], std::vector<int32_t>{button("y")});
+     }},
+    {"not TOML",
+     "[display\nscale = \"integer\"\n",
+     {"settings.toml:1:9: not a TOML file: Error while parsing table header: expected ']'"},
+     all_defaults},
+    {"an unknown setting, in a section and at the top",
+     "colour = 3\n[sound]\nvolume = 5\nmusic_volume = 20\n[extras]\n",
+     {"settings.toml:1:1: unknown setting 'colour'",
+      "settings.toml:3:1: unknown setting "
+      "'sound.volume'",
+      "settings.toml:5:2: unknown setting 'extras'"},
+     [](const Settings& s) { EXPECT_EQ(s.music_volume, 20); }},
+    {"a section that is a value",
+     "sound = 3\n",
+     {"settings.toml:1:1: 'sound' should be a section"},
+     all_defaults},
+    {"the wrong types",
+     "[display]\nscale = 2\nwindow_scale = \"big\"\n[sound]\neffects_volume = 50.5\n"
+     "[keys]\nup = \"W\"\ndown = [3]\n",
+     {"settings.toml:2:9: display.scale: should be \"fit\" or \"integer\"; the default "
+      "(\"fit\") is used",
+      "settings.toml:3:16: display.window_scale: should be a whole number from 1 to 16; the "
+      "default (unset) is used",
+      "settings.toml:5:18: sound.effects_volume: should be a whole number from 0 to 100; the "
+      "default (100) is used",
+      "settings.toml:7:6: keys.up: should be a list of key names",
+      "settings.toml:8:9: keys.down: should hold key names in quotes"},
+     all_defaults},
+    {"out of range",
+     "[display]\nscale = \"huge\"\nwindow_scale = 0\n[sound]\nmusic_volume = 101\n"
+     "effects_volume = -1\n",
+     {"settings.toml:2:9: display.scale: should be",
+      "settings.toml:3:16: display.window_scale: "
+      "0 is not a whole number from 1 to 16",
+      "settings.toml:5:16: sound.music_volume: 101 is not a whole number from 0 to 100",
+      "settings.toml:6:18: sound.effects_volume: -1 is not"},
+     all_defaults},
+    {"a key name SDL does not know",
+     "[keys]\nup = [\"W\", \"Upp\"]\n[controller]\nconfirm = [\"trigger\"]\n",
+     {"settings.toml:2:12: keys.up: no key is named \"Upp\"; the default ([\"Up\", \"W\"]) is used",
+      "settings.toml:4:12: controller.confirm: no controller button is named \"trigger\""},
+     all_defaults},
+    {"an action left without a key",
+     "[keys]\nleave = []\n[controller]\nleave = []\n",
+     {"settings.toml:2:9: keys.leave: leaves the action without a key; the default ([\"F2\", "
+      "\"Q\"]) is used"},
+     [](const Settings& s) {
+       EXPECT_EQ(s.bindings.keys[ACTION_LEAVE], DEFAULTS.bindings.keys[ACTION_LEAVE]);
+       EXPECT_TRUE(s.bindings.buttons[ACTION_LEAVE].empty());  // a controller may do without
+     }},
+    {"a key bound twice in the file",
+     "[keys]\nup = [\"I\"]\nleave = [\"F3\", \"i\"]\n",
+     {"settings.toml:3:16: key \"I\" is bound twice, to up and to leave; leave keeps its "
+      "default [\"F2\", \"Q\"]"},
+     [](const Settings& s) {
+       EXPECT_EQ(s.bindings.keys[ACTION_UP], std::vector<int32_t>{key("I")});
+       EXPECT_EQ(s.bindings.keys[ACTION_LEAVE], DEFAULTS.bindings.keys[ACTION_LEAVE]);
+     }},
+    {"a key the file takes from another action's defaults",
+     "[keys]\nup = [\"Q\"]\n",
+     {"settings.toml:2:7: key \"Q\" is leave's by default; now it is up's only"},
+     [](const Settings& s) {
+       EXPECT_EQ(s.bindings.keys[ACTION_UP], std::vector<int32_t>{key("Q")});
+       EXPECT_EQ(s.bindings.keys[ACTION_LEAVE], std::vector<int32_t>{key("F2")});
+     }},
+    {"every default key of an action taken",
+     "[keys]\nstop = [\"F11\"]\n",
+     {"settings.toml:2:9: key \"F11\" is fullscreen's by default; now it is stop's only",
+      "fullscreen has no key left"},
+     [](const Settings& s) { EXPECT_TRUE(s.bindings.keys[ACTION_FULLSCREEN].empty()); }},
+    {"a button bound twice",
+     "[controller]\nconfirm = [\"a\", \"a\"]\n",
+     {"settings.toml:2:17: controller button \"a\" is bound twice, to confirm and to confirm"},
+     all_defaults},
+};
+
+TEST(Settings, EachFileGivesItsMessagesAndTheSettingsInForce) {
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.what);
+    Settings s;
+    std::vector<std::string> problems;
+    settings_parse(c.text, "settings.toml", &s, &problems);
+    ASSERT_EQ(problems.size(), c.messages.size()) << ::testing::PrintToString(problems);
+    for (size_t i = 0; i < problems.size(); ++i) {
+      EXPECT_NE(problems[i].find(c.messages[i]), std::string::npos) << problems[i];
+      EXPECT_EQ(problems[i].find('\n'), std::string::npos) << problems[i];
+    }
+    c.expect(s);
+  }
+}
+
+TEST(Settings, TheDefaultFileIsEverySettingAtItsDefault) {
+  const std::string text = settings_default_text();
+  Settings s;
+  std::vector<std::string> problems;
+  settings_parse(text, "default", &s, &problems);
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  all_defaults(s);
+  for (const char* part : {"scale = \"fit\"", "# window_scale = 2", "effects_volume = 100",
+                           "up = [\"Up\", \"W\"]", "pause = [\"P\", \"F1\", \"Escape\", \"Pause\"]",
+                           "mute = [\"M\"]", "confirm = [\"a\"]", "fullscreen = []"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(Settings, TheKeysInForceAreListedOneActionALine) {
+  Settings s;
+  std::vector<std::string> problems;
+  settings_parse("[keys]\nstop = [\"Space\", \"Keypad 0\"]\n", "f", &s, &problems);
+  const std::string text = settings_keys_text(s);
+  EXPECT_NE(text.find("stop:       [\"Space\", \"Keypad 0\"]; controller [\"x\", "
+                      "\"leftshoulder\", \"rightshoulder\"]\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("mute:       [\"M\"]\n"), std::string::npos) << text;
+}
+
+TEST(Remembered, WhatIsWrittenIsReadBack) {
+  Remembered r;
+  r.fullscreen = false;
+  r.muted = true;
+  r.window_x = -20;
+  r.window_y = 40;
+  r.window_width = 1000;
+  r.window_height = 750;
+  Remembered back;
+  ASSERT_TRUE(remembered_parse(remembered_text(r), &back)) << remembered_text(r);
+  EXPECT_FALSE(back.fullscreen);
+  EXPECT_TRUE(back.muted);
+  EXPECT_EQ(back.window_x, -20);
+  EXPECT_EQ(back.window_y, 40);
+  EXPECT_EQ(back.window_width, 1000);
+  EXPECT_EQ(back.window_height, 750);
+
+  // A window never moved nor sized leaves its place out, and comes back centred and unsized.
+  Remembered fresh;
+  const std::string text = remembered_text(fresh);
+  EXPECT_EQ(text.find("[window]"), std::string::npos) << text;
+  ASSERT_TRUE(remembered_parse(text, &back));
+  EXPECT_TRUE(back.fullscreen);
+  EXPECT_EQ(back.window_x, WINDOW_CENTRED);
+  EXPECT_EQ(back.window_width, 0);
+}
+
+TEST(Remembered, ADamagedFileIsRefusedWhole) {
+  for (const char* text : {"fullscreen = fals", "fullscreen = 1\n", "[window]\nwidth = 0\n",
+                           "muted = true\nvolume = 3\n", "fullscreen = false\nmuted"}) {
+    Remembered r;
+    r.window_width = 5;
+    EXPECT_FALSE(remembered_parse(text, &r)) << text;
+    EXPECT_EQ(r.window_width, 5) << text;
+  }
+}
+}  // namespace
