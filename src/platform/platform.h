@@ -134,10 +134,10 @@ ScreenRect screen_place(int32_t window_w, int32_t window_h, int32_t frame_w, int
                         ScaleMode mode);
 void platform_set_scale(ScaleMode mode);
 
-// What the player's keys and controller buttons do. Until bindings are set every key is itself;
-// once they are, each bound key goes down as the key the game reads for its action, and a key the
-// game reads but that is bound to nothing goes down as VK_UNBOUND (it is still a key). The full
-// screen and mute keys are taken by this layer and do nothing else.
+// What the player's keys and controller buttons do (the defaults until others are set). A bound
+// key goes down as the key the game reads for its action, and a key the game reads but that is
+// bound to nothing goes down as VK_UNBOUND (it is still a key). The full-screen and mute keys are
+// taken by this layer and do nothing else.
 enum KeyAction {
   ACTION_UP,
   ACTION_DOWN,

@@ -1,6 +1,7 @@
 // The real platform layer in a bare X server (Xvfb, no window manager): a known 640x480 frame must
 // fill the screen scaled and centred, with black bars on the long sides; the window carries its
-// title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back.
+// title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back, and
+// nothing else.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -214,7 +215,7 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
               return check_frame(s, Placement{double(g.x), double(g.y), 1.0});
             }),
             "");
-  EXPECT_TRUE(took_key_down(VK_F11)) << "F11 must still reach the game";
+  EXPECT_FALSE(took_key_down(VK_F11)) << "F11 is the window's: the game must not hear of it";
 
   run("xdotool mousemove " + std::to_string(g.x + FRAME_W / 2) + " " +
       std::to_string(g.y + FRAME_H / 2) + " key F11");
