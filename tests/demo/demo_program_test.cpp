@@ -68,6 +68,30 @@ TEST(DemoProgram, TheWalkthroughReplaysToTheSummaryRecordedWithIt) {
   EXPECT_EQ(r.err, "");
 }
 
+// A replay plays at the speed and with the captions its demo was recorded with, whatever the
+// command line asks; a demo of the first format, which kept neither, was played at full speed
+// without captions, and still replays.
+TEST(DemoProgram, AReplayTakesItsSettingsFromTheDemoAndTheFirstFormatStillReplays) {
+  const std::string want = "replayed " + read_text(MW_DEMO_DIR "/walkthrough.sum");
+  Ran r = run_game("--speed 60 --captions --replay '" + WALKTHROUGH + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, want);
+
+  std::string first = read_text(WALKTHROUGH);
+  ASSERT_GT(first.size(), 12u);
+  const size_t settings_at = 9 + size_t(uint8_t(first[8]));  // after the version
+  ASSERT_EQ(first.substr(settings_at, 2), std::string("\x64\x00", 2)) << "100%, no captions";
+  first[6] = 1;
+  first[7] = 0;
+  first.erase(settings_at, 2);
+  const std::string path = temp_dir() + "/first-format.demo";
+  write_bytes(path, first);
+  r = run_game("--speed 50 --captions --replay '" + path + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, want);
+  EXPECT_EQ(r.err, "");
+}
+
 // Where each frame of a demo ends.
 std::vector<size_t> frame_ends(const std::string& demo) {
   FILE* f = fmemopen(const_cast<char*>(demo.data()), demo.size(), "rb");
