@@ -5,8 +5,10 @@
 // the X server is in answering, and between their calls, the moments each frame is handed over.
 //
 //   display_benchmark GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path P]
+//                     [--game-arg ARG]...
 //
-// --path gives the bare program's path instead of the game's choice (for a game that has none).
+// --path gives the bare program's path instead of the game's choice (for a game that has none);
+// each --game-arg is handed to the game (--game-arg --speed=50 times a slower game's frames).
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -232,13 +234,15 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     fprintf(stderr,
             "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path "
-            "opengl|surface]\n",
+            "opengl|surface] [--game-arg ARG]...\n",
             argv[0]);
     return 2;
   }
   int seconds = 20, runs = 3, width = 1280, height = 960;
   const char* forced_path = nullptr;
+  std::vector<std::string> game_args;
   for (int i = 4; i + 1 < argc; i += 2) {
+    if (strcmp(argv[i], "--game-arg") == 0) game_args.push_back(argv[i + 1]);
     if (strcmp(argv[i], "--seconds") == 0) seconds = atoi(argv[i + 1]);
     if (strcmp(argv[i], "--runs") == 0) runs = atoi(argv[i + 1]);
     if (strcmp(argv[i], "--size") == 0) sscanf(argv[i + 1], "%dx%d", &width, &height);
@@ -289,6 +293,7 @@ int main(int argc, char** argv) {
     game.display = displays[0];
     game.trace = traces + "-game";
     game.argv = {argv[1]};
+    game.argv.insert(game.argv.end(), game_args.begin(), game_args.end());
     bare.name = "the bare program";
     bare.display = displays[1];
     bare.trace = traces + "-bare";
