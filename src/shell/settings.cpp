@@ -183,7 +183,8 @@ bool apply_speed(const toml::node& value, Settings* s, Places*, Fault* fault) {
 const Row<Settings> SETTING_ROWS[] = {
     {"", "speed",
      "The game's speed in percent: 100, or slower in steps of 10 down to 50. Everything\n"
-     "moves as at full speed, frame by frame, only with longer frames; the music keeps its pace.",
+     "moves frame by frame as at full speed, only with longer frames; the music keeps\n"
+     "its pace.",
      nullptr, apply_speed, show_number<&Settings::speed>},
     {"", "captions",
      "true to show the spoken start call, \"Here we go!\", on the screen while it plays.", nullptr,
