@@ -52,8 +52,7 @@ Remembered shell_recall(FILE* err) {
   Remembered remembered;
   const std::string path = remembered_default_path();
   if (path.empty()) {
-    fprintf(err, "%s: no home folder: the game cannot remember its window and the mute\n",
-            PROGRAM);
+    fprintf(err, "%s: no home folder: the game cannot remember its window and the mute\n", PROGRAM);
     return remembered;
   }
   std::string text;
@@ -63,8 +62,8 @@ Remembered shell_recall(FILE* err) {
   } else if (!remembered_parse(text, &remembered)) {
     // Kept for a look, out of the way of the next one.
     const std::string aside = path + DAMAGED_SUFFIX;
-    fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n",
-            PROGRAM, path.c_str(), aside.c_str());
+    fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n", PROGRAM,
+            path.c_str(), aside.c_str());
     if (std::rename(path.c_str(), aside.c_str()) != 0)
       fprintf(err, "%s: cannot set %s aside\n", PROGRAM, path.c_str());
   }
