@@ -266,6 +266,9 @@ void platform_disk_name(const char* game_name, char* out, size_t capacity);
 // two samples is a tap, seen in the next snapshot.
 void script_set_key(int32_t vk, bool down);
 void script_release_all_keys();
+// A key of the keyboard, by SDL key code, pressed or released as the real one would be: through
+// the bindings, with its key message.
+void script_keyboard(int32_t key_code, bool down);
 void script_set_ticks(uint32_t ticks);
 // The scripted clock as it stands, read without a demo recording the read.
 uint32_t script_ticks();

@@ -40,9 +40,9 @@ bool platform_write_new_file(const std::string& path, const std::string& text) {
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   FILE* f = fopen(path.c_str(), "wx");  // never over a file that is there
   if (f == nullptr) {
-    platform_set_error("cannot write %s: %s", path.c_str(),
-                       errno == EEXIST ? "it is there already, and is left as it is"
-                                       : strerror(errno));
+    platform_set_error(
+        "cannot write %s: %s", path.c_str(),
+        errno == EEXIST ? "it is there already, and is left as it is" : strerror(errno));
     return false;
   }
   const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();

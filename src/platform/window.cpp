@@ -231,6 +231,14 @@ void window_layer_action(int action) {
 }
 DisplayPath window_display_path() { return display_path; }
 
+void script_keyboard(int32_t key_code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key_code;
+  e.key.keysym.scancode = SDL_GetScancodeFromName(SDL_GetKeyName(key_code));
+  translate(e);
+}
+
 void window_poll_events() {
   if (window_sdl() == nullptr) return;
   SDL_Event e;

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -245,4 +250,97 @@ TEST(Settings, TheCommandLineWinsForTheSpeedAndTheCaptions) {
   EXPECT_EQ(game_speed, 60);
   EXPECT_EQ(captions_on, 1);
   EXPECT_EQ(frame_period_ms(), 50u);
+}
+
+// The files as one run of the game takes and leaves them, in a home folder of the test's own.
+namespace {
+struct Captured {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&text, &size);
+  std::string done() {
+    fclose(stream);
+    std::string s = text;
+    free(text);
+    return s;
+  }
+};
+
+class Keeping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/mw-keeping-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    home = name;
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_STATE_HOME");
+  }
+  void TearDown() override { std::filesystem::remove_all(home); }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string home;
+};
+}  // namespace
+
+TEST_F(Keeping, WriteSettingsWritesTheDefaultFileOnceAndNeverOverIt) {
+  Options options;
+  options.write_settings = true;
+  Settings s;
+  Captured out, err;
+  EXPECT_EQ(shell_read_settings(options, &s, out.stream, err.stream), 0);
+  const std::string path = home + "/.config/marlo-and-wren/settings.toml";
+  EXPECT_EQ(read(path), settings_default_text());
+  std::ofstream(path) << "# the player's own\n";
+  EXPECT_EQ(shell_read_settings(options, &s, out.stream, err.stream), 1);
+  EXPECT_EQ(read(path), "# the player's own\n");
+  EXPECT_NE(err.done().find("it is there already"), std::string::npos);
+  EXPECT_NE(out.done().find("wrote " + path), std::string::npos);
+}
+
+TEST_F(Keeping, ABadSettingsFileIsNamedAndNeverWritten) {
+  const std::string path = home + "/mine.toml";
+  const std::string text = "[sound]\nmusic_volume = 500\neffects_volume = 30\n";
+  std::ofstream(path) << text;
+  Options options;
+  options.settings = path.c_str();
+  options.keys = true;
+  Settings s;
+  Captured out, err;
+  EXPECT_EQ(shell_read_settings(options, &s, out.stream, err.stream), 0);
+  EXPECT_EQ(err.done(), "marlo-and-wren: " + path +
+                            ":2:16: sound.music_volume: 500 is not a whole number from 0 to 100; "
+                            "the default (100) is used\n");
+  EXPECT_EQ(s.effects_volume, 30);
+  EXPECT_EQ(out.done(), settings_keys_text(s));
+  EXPECT_EQ(read(path), text);
+}
+
+TEST_F(Keeping, ADamagedStateIsSetAsideAndReplaced) {
+  const std::string folder = home + "/.local/state/marlo-and-wren";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/state.toml") << "fullscreen = \"half\"\n";
+  Captured err;
+  const Remembered r = shell_recall(err.stream);
+  EXPECT_TRUE(r.fullscreen);
+  EXPECT_EQ(read(folder + "/state.toml.damaged"), "fullscreen = \"half\"\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/state.toml"));
+  shell_remember(err.stream);
+  Remembered back;
+  EXPECT_TRUE(remembered_parse(read(folder + "/state.toml"), &back));
+  EXPECT_NE(err.done().find("state.toml is damaged: set aside as"), std::string::npos);
+}
+
+TEST_F(Keeping, WithoutAHomeTheGamePlaysOnAndSaysOnceThatItCannotRemember) {
+  unsetenv("HOME");
+  Captured err;
+  Settings s;
+  EXPECT_EQ(shell_read_settings(Options{}, &s, stdout, err.stream), OPTIONS_RUN_GAME);
+  shell_recall(err.stream);
+  shell_remember(err.stream);
+  const std::string said = err.done();
+  EXPECT_EQ(said,
+            "marlo-and-wren: no home folder: the game cannot remember its window and the mute\n");
 }
