@@ -90,6 +90,18 @@ TEST(DemoProgram, AReplayTakesItsSettingsFromTheDemoAndTheFirstFormatStillReplay
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, want);
   EXPECT_EQ(r.err, "");
+
+  // A speed no game of this version plays at is named, and the game replays at full speed: the
+  // pace comes from the demo's clock either way, and the frames are the same.
+  std::string odd = read_text(WALKTHROUGH);
+  odd[settings_at] = 45;
+  write_bytes(path, odd);
+  r = run_game("--replay '" + path + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, want);
+  EXPECT_EQ(r.err,
+            "marlo-and-wren: the demo was played at 45%, not a speed this game plays at: "
+            "replaying at 100\n");
 }
 
 // Where each frame of a demo ends.
