@@ -72,6 +72,11 @@ enum : int32_t {
 
 constexpr int PLATFORM_KEY_COUNT = 256;
 
+// Bits of a key message's lParam, as Win32 sets them: the key was already down (so a WM_KEYDOWN
+// with it is an auto-repeat), and the key is going up.
+constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
+constexpr uint32_t KEY_GOING_UP = 1u << 31;
+
 struct Message {
   uint32_t message;
   uint32_t wparam;

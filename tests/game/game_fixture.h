@@ -141,6 +141,11 @@ class GameTest : public ::testing::Test {
     window_proc(WM_KEYDOWN, static_cast<uint32_t>(vk), 0);
   }
   static void key_up_message(int32_t vk) { window_proc(WM_KEYUP, static_cast<uint32_t>(vk), 0); }
+  // A frame of a key held down for a while: the auto-repeat's message, then the frame.
+  static void frame_repeating(int32_t vk) {
+    window_proc(WM_KEYDOWN, static_cast<uint32_t>(vk), static_cast<int32_t>(1 | KEY_WAS_DOWN));
+    frame_holding({vk});
+  }
 
   static uint32_t plays_of(int32_t sound_id) {
     if (sound_id < 0 || sound_id >= SOUND_SLOTS || !sound_table[sound_id].buffer) return 0;
