@@ -89,14 +89,22 @@ void settle() {
 
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
+  audio_quiet_libraries();
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
   device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
                                                       DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
   if (device->silent) {
-    std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
-                 SDL_GetError());
+    if (audio_debug_shown()) {
+      std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
+                   SDL_GetError());
+    } else {
+      std::fprintf(stderr,
+                   "marlo-and-wren: no sound device; the game plays without sound (%s=1 says "
+                   "why)\n",
+                   AUDIO_DEBUG_VARIABLE);
+    }
     return device;
   }
   Mix_QuerySpec(&device->rate, &device->format, &device->channels);
