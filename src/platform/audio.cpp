@@ -57,6 +57,7 @@ struct SoundBuffer {
 struct MusicPerformance {
   SoundDevice* device;
   Song* playing;  // the song handed to the mixer last, until it is stopped
+  bool held;
 };
 
 struct MusicLoader {};
@@ -207,13 +208,24 @@ void audio_buffer_release(SoundBuffer* buffer) {
 
 MusicPerformance* audio_performance_create(SoundDevice* device) {
   if (!device) return nullptr;
-  return new MusicPerformance{device, nullptr};
+  return new MusicPerformance{device, nullptr, false};
 }
 
 void audio_performance_stop(MusicPerformance* performance) {
   settle();
   if (!performance->device->silent) Mix_HaltMusic();
   performance->playing = nullptr;
+}
+
+void audio_performance_hold(MusicPerformance* performance, bool held) {
+  if (performance->held == held) return;
+  settle();
+  performance->held = held;
+  if (performance->device->silent) return;
+  if (held)
+    Mix_PauseMusic();
+  else
+    Mix_ResumeMusic();
 }
 
 void audio_performance_release(MusicPerformance* performance) {
@@ -354,7 +366,8 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
 
 SongPlay* audio_song_play(MusicPerformance* performance, Song* song) {
   settle();
-  if (song->music) Mix_PlayMusic(song->music, PLAY_ONCE);
+  if (song->music && Mix_PlayMusic(song->music, PLAY_ONCE) == 0 && performance->held)
+    Mix_PauseMusic();
   performance->playing = song;
   return new SongPlay{song};
 }

@@ -48,6 +48,9 @@ void audio_buffer_release(SoundBuffer* buffer);
 MusicPerformance* audio_performance_create(SoundDevice* device);
 // Stops whatever song is playing.
 void audio_performance_stop(MusicPerformance* performance);
+// Holds the song that plays where it is (it still counts as playing), or lets it go on from
+// there. A song started while held waits at its beginning.
+void audio_performance_hold(MusicPerformance* performance, bool held);
 void audio_performance_release(MusicPerformance* performance);
 
 // The General MIDI soundfonts a Debian system may have: timgm6mb-soundfont's, then the

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "generator.h"
 #include "zones.h"
@@ -872,16 +873,42 @@ void add_digits(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/numbers.bmp"));
 }
 
+// The banner over a paused level: a round-cornered panel with what to press.
+void add_pause_banner(std::vector<Picture>& out) {
+  constexpr int kW = 320, kH = 56;
+  constexpr double kR = 14, kInset = 2;
+  cairo_t* cr = canvas_begin(kW, kH);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kW - kInset - kR, kInset + kR, kR, -kPi / 2, 0);
+  cairo_arc(cr, kW - kInset - kR, kH - kInset - kR, kR, 0, kPi / 2);
+  cairo_arc(cr, kInset + kR, kH - kInset - kR, kR, kPi / 2, kPi);
+  cairo_arc(cr, kInset + kR, kInset + kR, kR, kPi, 1.5 * kPi);
+  cairo_close_path(cr);
+  fill_pattern_ink(cr, vertical(0, 0x2a4a9a, kH, 0x142458), 2.5);
+  draw_text(cr, "Paused - P to play on", kW / 2.0, 36, 24, 0xffffff, kInk, 3);
+  out.push_back(canvas_figure(cr, "images/paused.bmp"));
+}
+
 }  // namespace
 
 void add_figures(std::vector<Picture>& out) {
-  for (const auto& [folder, draw] :
-       {std::pair<const char*, Drawing>{"Marlo", draw_marlo}, {"Wren", draw_wren}}) {
+  // On the title Marlo faces left with the frame's right 20 pixels past the screen's edge, and the
+  // fish is wider than the 140 left: there it is drawn a little smaller and far enough in that
+  // its tail ends on the screen.
+  const Drawing title_marlo = [](cairo_t* cr, int f) {
+    constexpr double kInset = 11.5, kDrop = 1.6, kShrink = 0.94;
+    cairo_translate(cr, kInset, kDrop);
+    cairo_scale(cr, kShrink, kShrink);
+    draw_marlo(cr, f);
+  };
+  for (const auto& [folder, draw, title_draw] :
+       {std::tuple<const char*, Drawing, Drawing>{"Marlo", draw_marlo, title_marlo},
+        {"Wren", draw_wren, draw_wren}}) {
     const std::string lower = folder[0] == 'M' ? "marlo" : "wren";
     const std::string title = std::string("images/") + folder + "/" + lower;
     const std::string small = std::string("images/") + folder + "S/" + lower;
     add_facing_pair(out, kTitleWidth, kTitleHeight, double(kTitleWidth) / kSmallWidth,
-                    (title + "_r0%i.bmp").c_str(), (title + "_l0%i.bmp").c_str(), draw);
+                    (title + "_r0%i.bmp").c_str(), (title + "_l0%i.bmp").c_str(), title_draw);
     add_facing_pair(out, kSmallWidth, kSmallHeight, 1, (small + "_r0%i.bmp").c_str(),
                     (small + "_l0%i.bmp").c_str(), draw);
   }
@@ -906,4 +933,5 @@ void add_figures(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/Hook/hook.bmp"));
   add_frames(out, 64, 48, kMarkerFrames, "images/LS/ls%i.bmp", draw_marker);
   add_digits(out);
+  add_pause_banner(out);
 }
