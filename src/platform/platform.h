@@ -103,6 +103,10 @@ void platform_set_windowed_start(bool windowed);
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc);
 bool platform_window_exists();
+// Gives the window the icon in this game file (a BMP, pure black transparent), for the window
+// manager and the dock; false, with platform_error() saying why, when the file does not load.
+// Scripted mode has no window to give it to.
+bool platform_set_window_icon(const char* game_name);
 
 // Takes the next message off the queue without waiting; false when none is pending.
 bool platform_peek_message(Message* out);

@@ -62,7 +62,7 @@ const Figure kFigures[] = {
     {"images/EMarlo/emarlol0%i.bmp", 7}, {"images/LS/ls%i.bmp", 15},
     {"images/rat/ratL.bmp", 1},          {"images/rat/ratR.bmp", 1},
     {"images/Hook/hook.bmp", 1},         {"images/numbers.bmp", 1},
-    {"images/paused.bmp", 1},
+    {"images/paused.bmp", 1},            {"images/icon.bmp", 1},
 };
 
 TEST(AssetsArt, FiguresStandOnTheKeyAndNoColourOfThemPacksToIt) {
