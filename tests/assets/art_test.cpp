@@ -288,3 +288,24 @@ TEST(AssetsArt, TheTitleHeroesAndTheirOvalsLieWithinThePicture) {
     EXPECT_FALSE(rim(x, menu.height - 1)) << "bottom edge, column " << x;
   }
 }
+
+// Nothing of a figure is cut off by its frame: no pixel of it on the frame's edges. The hook's line
+// runs on up out of its picture, the digits' badges fill their cells, and the icon's tile its
+// square.
+TEST(AssetsArt, NoFigureIsCutByItsFrame) {
+  for (const Figure& f : kFigures) {
+    const std::string format = f.format;
+    if (format == "images/Hook/hook.bmp" || format == "images/numbers.bmp" ||
+        format == "images/icon.bmp")
+      continue;
+    for (int n = 1; n <= f.frames; ++n) {
+      const std::string path = f.frames == 1 ? format : numbered(f.format, n);
+      const Image img = load(path);
+      ASSERT_GT(img.width, 0) << path;
+      int cut = 0;
+      for (int x = 0; x < img.width; ++x) cut += !img.key(x, 0) + !img.key(x, img.height - 1);
+      for (int y = 0; y < img.height; ++y) cut += !img.key(0, y) + !img.key(img.width - 1, y);
+      EXPECT_EQ(cut, 0) << path << ": pixels on the frame's edges";
+    }
+  }
+}
