@@ -28,7 +28,8 @@ constexpr OptionRow OPTION_TABLE[] = {
      [](Options* o, const char* v) { o->replay = v; }},
     {"--replay-fast", nullptr, nullptr, "with --replay: as fast as it goes, and end with the demo",
      [](Options* o, const char*) { o->replay_fast = true; }},
-    {"--help", "-h", nullptr, "show this help and exit", [](Options* o, const char*) { o->help = true; }},
+    {"--help", "-h", nullptr, "show this help and exit",
+     [](Options* o, const char*) { o->help = true; }},
     {"--version", nullptr, nullptr, "show the version and exit",
      [](Options* o, const char*) { o->version = true; }},
 };

@@ -53,7 +53,8 @@ int shell_main(int argc, char** argv) {
     return EXIT_NO_WINDOW;
   }
   main_window = window;
-  if (!platform_set_window_icon(WINDOW_ICON)) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+  if (!platform_set_window_icon(WINDOW_ICON))
+    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
   app_instance = argv[0];
   game_init();
   int32_t exit_code = 0;

@@ -60,8 +60,8 @@ bool load_digits() {
 
 // The game's own: without it a paused level only shows no banner.
 void load_pause_banner() {
-  if (game_create_sprite(&pause_banner, (SCREEN_W - BANNER_W) / 2, BANNER_Y,
-                         BANNER_W, BANNER_H, 1, SPRITE_VISIBLE | SPRITE_SINGLE_FRAME))
+  if (game_create_sprite(&pause_banner, (SCREEN_W - BANNER_W) / 2, BANNER_Y, BANNER_W, BANNER_H, 1,
+                         SPRITE_VISIBLE | SPRITE_SINGLE_FRAME))
     game_load_frame(&pause_banner, "images\\paused.bmp", 0);
 }
 }  // namespace

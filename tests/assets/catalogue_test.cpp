@@ -26,8 +26,9 @@ struct Family {
   int width, height;
 };
 
-// Backdrops, title heroes, markers, digits, the pause banner and the window's icon at start-up; in-game heroes and the bear (Level 1);
-// worms (Level 2); plane and submarine (Level 3); rats (Level 4); hook and evil fish (Level 5).
+// Backdrops, title heroes, markers, digits, the pause banner and the window's icon at start-up;
+// in-game heroes and the bear (Level 1); worms (Level 2); plane and submarine (Level 3); rats
+// (Level 4); hook and evil fish (Level 5).
 const Family kPictures[] = {
     {"images\\menu.bmp", 0, 0, 640, 480},
     {"images\\l1.bmp", 0, 0, 640, 480},

@@ -74,7 +74,8 @@ TEST_F(NoDeviceTest, TheSoundLibrariesLinesShowOnlyWhenAskedFor) {
     audio_device_close(device);
     const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string debug = c.debug ? c.debug : "unset";
-    EXPECT_EQ(said.find("ALSA lib") != std::string::npos, c.library_lines) << debug << ":\n" << said;
+    EXPECT_EQ(said.find("ALSA lib") != std::string::npos, c.library_lines) << debug << ":\n"
+                                                                           << said;
     EXPECT_EQ(said.find("Unknown PCM no_such_pcm") != std::string::npos, c.library_lines) << said;
     if (!c.library_lines) {
       EXPECT_EQ(said,

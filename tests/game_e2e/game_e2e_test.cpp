@@ -403,7 +403,7 @@ TEST_F(GameInXvfb, AHeldArrowThroughALossLeavesTheLosePictureUntilANewKey) {
   EXPECT_EQ(keeps_showing(look_full, player, "lose", std::chrono::seconds(2)), "");
   tap("F11");
   EXPECT_EQ(keeps_showing([&](Image* f) { return look(f, true); }, player, "lose",
-                                     std::chrono::seconds(1)),
+                          std::chrono::seconds(1)),
             "");
   tap("F11");
   EXPECT_EQ(keeps_showing(look_full, player, "lose", std::chrono::seconds(1)), "");
@@ -448,7 +448,7 @@ TEST_F(GameInXvfb, AHeldArrowThroughAWinLeavesTheWinPictureUntilANewKey) {
   EXPECT_EQ(keeps_showing(look_full, player, "win", std::chrono::seconds(2)), "");
   tap("F11");
   EXPECT_EQ(keeps_showing([&](Image* f) { return look(f, true); }, player, "win",
-                                     std::chrono::seconds(1)),
+                          std::chrono::seconds(1)),
             "");
   tap("F11");
   EXPECT_EQ(keeps_showing(look_full, player, "win", std::chrono::seconds(1)), "");

@@ -47,9 +47,7 @@ constexpr int32_t PRESS = 1;
 constexpr int32_t REPEAT = static_cast<int32_t>(1 | KEY_WAS_DOWN);
 constexpr int32_t RELEASE = static_cast<int32_t>(1 | KEY_WAS_DOWN | KEY_GOING_UP);
 void key(uint32_t message, uint32_t vk, int32_t lparam) { window_proc(message, vk, lparam); }
-void key(uint32_t message, uint32_t vk) {
-  key(message, vk, message == WM_KEYUP ? RELEASE : PRESS);
-}
+void key(uint32_t message, uint32_t vk) { key(message, vk, message == WM_KEYUP ? RELEASE : PRESS); }
 }  // namespace
 
 TEST_F(Shell, OneMessageThenOneFramePerPass) {
@@ -126,10 +124,10 @@ TEST_F(Shell, AKeyPressedOnTheWinOrLosePictureLeavesIt) {
     int32_t lparam;
     uint8_t want;
   } cases[] = {
-      {0, 0, 'A', PRESS, 0},        {1, 0, 'A', PRESS, 1},        {0, 1, 'A', PRESS, 1},
-      {1, 1, 'A', PRESS, 1},        {1, 0, VK_UP, REPEAT, 0},     {0, 1, VK_RIGHT, REPEAT, 0},
-      {0, 1, VK_DOWN, PRESS, 1},    {1, 0, VK_F11, PRESS, 0},     {0, 1, VK_F11, REPEAT, 0},
-      {0, 1, VK_F2, PRESS, 1},      {1, 0, VK_ESCAPE, PRESS, 1},  {0, 1, VK_F11 + 1, PRESS, 1},
+      {0, 0, 'A', PRESS, 0},     {1, 0, 'A', PRESS, 1},       {0, 1, 'A', PRESS, 1},
+      {1, 1, 'A', PRESS, 1},     {1, 0, VK_UP, REPEAT, 0},    {0, 1, VK_RIGHT, REPEAT, 0},
+      {0, 1, VK_DOWN, PRESS, 1}, {1, 0, VK_F11, PRESS, 0},    {0, 1, VK_F11, REPEAT, 0},
+      {0, 1, VK_F2, PRESS, 1},   {1, 0, VK_ESCAPE, PRESS, 1}, {0, 1, VK_F11 + 1, PRESS, 1},
       {1, 0, 0, 0, 1},  // a message with no bits set, as a test posts it, is a press
   };
   for (const Case& c : cases) {
