@@ -16,9 +16,9 @@ struct SongPlay;
 // Every sound buffer holds 8-bit unsigned mono samples at this rate, whatever its file said.
 constexpr int AUDIO_BUFFER_RATE = 11025;
 
-// Set to 1, the sound libraries' own lines reach the terminal, and the game's own lines about the
-// sound say what the libraries answered: for finding out why a game is silent. Unset, the game
-// says what went wrong once, in its own words.
+// Set to 1, the sound libraries' own lines reach the terminal, and the game's line about a missing
+// sound device says what SDL answered: for finding out why a game is silent. Unset, the game says
+// what went wrong once, in its own words. Every library's lines follow this one setting.
 constexpr const char* AUDIO_DEBUG_VARIABLE = "MW_DEBUG_AUDIO";
 bool audio_debug_shown();
 // Before SDL's audio starts: keeps SDL's and the system sound library's own lines off the

@@ -799,7 +799,7 @@ void draw_hook(cairo_t* cr) {
 void draw_marker(cairo_t* cr, int frame) {
   const Zone& z = kMarkerBody;
   const double cx = (z.x0 + z.x1) / 2.0, cy = (z.y0 + z.y1) / 2.0 + 1.5;
-  // A pixel in from the zone's right edge, which is the frame's.
+  // A pixel in from the zone's sides: its right side is the frame's edge, which would cut the rim.
   const double rx = (z.x1 - z.x0) / 2.0 - 1, ry = (z.y1 - z.y0) / 2.0 + 2.5;
   const double phase = loop_phase(frame, kMarkerFrames);
   const double turn = phase * kPi / 2;
