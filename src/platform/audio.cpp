@@ -112,6 +112,8 @@ SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   choose_timidity_config();
+  // Brings in the MIDI synthesizer's library now, so that the mixer names it among its decoders.
+  if (device->audio_up) Mix_Init(MIX_INIT_MID);
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
   device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
@@ -135,8 +137,8 @@ void audio_device_close(SoundDevice* device) {
   if (!device->silent) {
     volumes_listen(nullptr);
     Mix_CloseAudio();
-    Mix_Quit();
   }
+  if (device->audio_up) Mix_Quit();
   if (device->audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   delete device;
 }

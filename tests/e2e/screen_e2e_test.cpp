@@ -478,6 +478,19 @@ TEST_P(ResizedWindow, ShowsThePictureByTheRule) {
   keep_screenshot(shot, "window_" + name());
 }
 
+// A window asked at five times 640x480 opens at the largest whole multiple the screen holds.
+TEST_P(ResizedWindow, AWindowScaleIsLoweredToWhatTheScreenHolds) {
+  platform_set_window_place(WindowPlace{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0}, 5);
+  open(true);
+  EXPECT_EQ(show_until([&](const Screenshot& s) {
+              const Geometry g = window_geometry();
+              if (g.width != 2 * FRAME_W || g.height != 2 * FRAME_H)
+                return "window is " + std::to_string(g.width) + "x" + std::to_string(g.height);
+              return check_by_rule(s, g.x, g.y, g.width, g.height, GetParam().mode);
+            }),
+            "");
+}
+
 std::string scaled_name(const ::testing::TestParamInfo<Scaled>& info) {
   std::ostringstream s;
   PrintTo(info.param, &s);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,17 @@ TEST(Settings, TheDefaultFileIsEverySettingAtItsDefault) {
                            "up = [\"Up\", \"W\"]", "pause = [\"P\", \"F1\", \"Escape\", \"Pause\"]",
                            "mute = [\"M\"]", "confirm = [\"a\"]", "fullscreen = []"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// The players' documentation shows the file as the game writes it, as an indented block.
+TEST(Settings, TheReadmeShowsTheDefaultFile) {
+  std::ifstream in(MW_README);
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string block;
+  std::istringstream lines(settings_default_text());
+  for (std::string line; std::getline(lines, line);)
+    block += line.empty() ? "\n" : "    " + line + "\n";
+  EXPECT_NE(readme.find(block), std::string::npos) << "README.md should show:\n" << block;
 }
 
 TEST(Settings, TheKeysInForceAreListedOneActionALine) {
