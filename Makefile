@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet install package clean
+.PHONY: run test build build-test soak lint bench assets-sheet install package windows clean
 
 build:
 	@bash scripts/setup.sh run
@@ -61,8 +61,16 @@ package:
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
 	cd "$(PACKAGE_BUILD)" && cpack
 
+# The Windows build, cross-built with mingw-w64: build-windows/ holds marlo-and-wren.exe, the zip
+# and the installer. The pictures and sounds are the host generator's, from build/.
+windows:
+	@bash scripts/setup.sh windows
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
+	cmake --build build -j $(JOBS) --target assets windows-patches
+	bash scripts/windows-build.sh build build-windows $(JOBS) -DMW_TESTS=OFF
+
 assets-sheet: build
 	cmake --build build --target assets-sheet
 
 clean:
-	rm -rf build build-test build-package
+	rm -rf build build-test build-package build-windows

@@ -2,6 +2,7 @@
 // The game sees only these plain types; SDL stays inside src/platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -161,9 +162,10 @@ enum KeyAction {
   ACTION_COUNT
 };
 constexpr int32_t VK_UNBOUND = 255;
+using ActionInputs = std::array<std::vector<int32_t>, ACTION_COUNT>;
 struct KeyBindings {
-  std::vector<int32_t> keys[ACTION_COUNT];     // SDL key codes
-  std::vector<int32_t> buttons[ACTION_COUNT];  // controller buttons (ControllerButton)
+  ActionInputs keys;     // SDL key codes
+  ActionInputs buttons;  // controller buttons (ControllerButton)
 };
 void platform_set_bindings(const KeyBindings& bindings);
 const KeyBindings& platform_bindings();

@@ -6,17 +6,24 @@
 #include <sstream>
 
 #include "platform/internal.h"
+#include "platform/os.h"
 
 namespace {
-constexpr const char* GAME_FOLDER = "/marlo-and-wren";
-
-std::string game_folder(const std::string& base) {
-  return base.empty() ? base : base + GAME_FOLDER;
+// The folder a file goes in, made when it is not there yet; false, with the error set, when it
+// cannot be.
+bool make_folder_of(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return true;
+  platform_set_error("cannot make %s: %s", folder.string().c_str(), error.message().c_str());
+  return false;
 }
 }  // namespace
 
-std::string platform_settings_folder() { return game_folder(os_config_dir()); }
-std::string platform_state_folder() { return game_folder(os_state_dir()); }
+std::string platform_settings_folder() { return os_config_dir(); }
+std::string platform_state_folder() { return os_state_dir(); }
 
 bool platform_read_file(const std::string& path, std::string* text, bool* absent) {
   const char* problem = files_path_problem(path.c_str());
@@ -36,17 +43,15 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
 
 bool platform_write_new_file(const std::string& path, const std::string& text) {
   std::error_code ignored;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  FILE* f = fopen(path.c_str(), "wx");  // never over a file that is there
-  if (f == nullptr) {
-    platform_set_error(
-        "cannot write %s: %s", path.c_str(),
-        errno == EEXIST ? "it is there already, and is left as it is" : strerror(errno));
+  if (std::filesystem::exists(path, ignored)) {
+    platform_set_error("cannot write %s: it is there already, and is left as it is", path.c_str());
     return false;
   }
-  const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (fclose(f) != 0 || !written) {
+  if (!make_folder_of(path)) return false;
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) {
     platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
     return false;
   }
@@ -54,5 +59,8 @@ bool platform_write_new_file(const std::string& path, const std::string& text) {
 }
 
 bool platform_write_file_atomically(const std::string& path, const std::string& text) {
-  return os_replace_file(path, text);
+  if (!make_folder_of(path)) return false;
+  if (os_replace_file(path, text)) return true;
+  platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
+  return false;
 }

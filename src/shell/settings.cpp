@@ -103,7 +103,7 @@ std::string show_scale(const Settings& s) { return quoted(SCALE_NAMES[s.scale]);
 
 // Keys and controller buttons, by SDL's names.
 struct Inputs {
-  std::vector<int32_t> (KeyBindings::*list)[ACTION_COUNT];
+  ActionInputs KeyBindings::*list;
   KeyPlaces Places::*places;
   const char* kind;  // in messages
   int32_t (*code)(const char* name);
@@ -330,8 +330,8 @@ void settle_twice_bound(Settings* s, const KeyPlaces& places, Reading& r) {
                         [code](const Claim& c) { return c.code == code; });
   };
   const KeyBindings defaults = platform_default_bindings();
-  std::vector<int32_t>* lists = s->bindings.*In.list;
-  const std::vector<int32_t>* default_lists = defaults.*In.list;
+  ActionInputs& lists = s->bindings.*In.list;
+  const ActionInputs& default_lists = defaults.*In.list;
   bool given[ACTION_COUNT];
   std::copy(std::begin(places.given), std::end(places.given), given);
   for (int a = 0; a < ACTION_COUNT; ++a) {

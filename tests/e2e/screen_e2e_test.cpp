@@ -315,7 +315,7 @@ TEST(BareXServerOpenGL, IsASoftwareRasterizerByTheProbe) {
   std::string error;
   ASSERT_TRUE(xvfb_start(640, 480, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  const std::string renderer = display_probe_finish(display_probe_start());
+  const std::string renderer = os_renderer_probe_finish(os_renderer_probe_start());
   platform_shutdown();
   process_stop(&server, SIGTERM);
   EXPECT_NE(renderer, "") << "no OpenGL renderer answered (is Mesa's libgl1-mesa-dri installed?)";
@@ -476,6 +476,19 @@ TEST_P(ResizedWindow, ShowsThePictureByTheRule) {
   EXPECT_EQ(kept.width, 1000);
   EXPECT_EQ(kept.height, 900);
   keep_screenshot(shot, "window_" + name());
+}
+
+// A window asked at five times 640x480 opens at the largest whole multiple the screen holds.
+TEST_P(ResizedWindow, AWindowScaleIsLoweredToWhatTheScreenHolds) {
+  platform_set_window_place(WindowPlace{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0}, 5);
+  open(true);
+  EXPECT_EQ(show_until([&](const Screenshot& s) {
+              const Geometry g = window_geometry();
+              if (g.width != 2 * FRAME_W || g.height != 2 * FRAME_H)
+                return "window is " + std::to_string(g.width) + "x" + std::to_string(g.height);
+              return check_by_rule(s, g.x, g.y, g.width, g.height, GetParam().mode);
+            }),
+            "");
 }
 
 std::string scaled_name(const ::testing::TestParamInfo<Scaled>& info) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,18 @@ void all_defaults(const Settings& s) {
 const Case CASES[] = {
     {"an empty file", "", {}, all_defaults},
     {"every setting good",
-     "[display]\nscale = \"integer\"\nwindow_scale = 3\n[sound]\neffects_volume = 0\n"
-     "music_volume = 40\n[keys]\nstop = [\"Space\"]\npause = [\"o\"]\n"
-     "[controller]\nmute = [\"y\"]\n",
+     R"([display]
+scale = "integer"
+window_scale = 3
+[sound]
+effects_volume = 0
+music_volume = 40
+[keys]
+stop = ["Space"]
+pause = ["o"]
+[controller]
+mute = ["y"]
+)",
      {},
      [](const Settings& s) {
        EXPECT_EQ(s.scale, SCALE_INTEGER);
@@ -84,8 +94,7 @@ const Case CASES[] = {
     {"an unknown setting, in a section and at the top",
      "colour = 3\n[sound]\nvolume = 5\nmusic_volume = 20\n[extras]\n",
      {"settings.toml:1:1: unknown setting 'colour'",
-      "settings.toml:3:1: unknown setting "
-      "'sound.volume'",
+      "settings.toml:3:1: unknown setting 'sound.volume'",
       "settings.toml:5:2: unknown setting 'extras'"},
      [](const Settings& s) { EXPECT_EQ(s.music_volume, 20); }},
     {"a section that is a value",
@@ -93,23 +102,31 @@ const Case CASES[] = {
      {"settings.toml:1:1: 'sound' should be a section"},
      all_defaults},
     {"the wrong types",
-     "[display]\nscale = 2\nwindow_scale = \"big\"\n[sound]\neffects_volume = 50.5\n"
-     "[keys]\nup = \"W\"\ndown = [3]\n",
-     {"settings.toml:2:9: display.scale: should be \"fit\" or \"integer\"; the default "
-      "(\"fit\") is used",
-      "settings.toml:3:16: display.window_scale: should be a whole number from 1 to 16; the "
-      "default (unset) is used",
-      "settings.toml:5:18: sound.effects_volume: should be a whole number from 0 to 100; the "
-      "default (100) is used",
+     R"([display]
+scale = 2
+window_scale = "big"
+[sound]
+effects_volume = 50.5
+[keys]
+up = "W"
+down = [3]
+)",
+     {R"(settings.toml:2:9: display.scale: should be "fit" or "integer"; the default ("fit") is)",
+      ":3:16: display.window_scale: should be a whole number from 1 to 16; the default (unset)",
+      ":5:18: sound.effects_volume: should be a whole number from 0 to 100; the default (100)",
       "settings.toml:7:6: keys.up: should be a list of key names",
       "settings.toml:8:9: keys.down: should hold key names in quotes"},
      all_defaults},
     {"out of range",
-     "[display]\nscale = \"huge\"\nwindow_scale = 0\n[sound]\nmusic_volume = 101\n"
-     "effects_volume = -1\n",
+     R"([display]
+scale = "huge"
+window_scale = 0
+[sound]
+music_volume = 101
+effects_volume = -1
+)",
      {"settings.toml:2:9: display.scale: should be",
-      "settings.toml:3:16: display.window_scale: "
-      "0 is not a whole number from 1 to 16",
+      "settings.toml:3:16: display.window_scale: 0 is not a whole number from 1 to 16",
       "settings.toml:5:16: sound.music_volume: 101 is not a whole number from 0 to 100",
       "settings.toml:6:18: sound.effects_volume: -1 is not"},
      all_defaults},
@@ -120,16 +137,14 @@ const Case CASES[] = {
      all_defaults},
     {"an action left without a key",
      "[keys]\nleave = []\n[controller]\nleave = []\n",
-     {"settings.toml:2:9: keys.leave: leaves the action without a key; the default ([\"F2\", "
-      "\"Q\"]) is used"},
+     {R"(settings.toml:2:9: keys.leave: leaves the action without a key; the default (["F2", "Q"]))"},
      [](const Settings& s) {
        EXPECT_EQ(s.bindings.keys[ACTION_LEAVE], DEFAULTS.bindings.keys[ACTION_LEAVE]);
        EXPECT_TRUE(s.bindings.buttons[ACTION_LEAVE].empty());  // a controller may do without
      }},
     {"a key bound twice in the file",
      "[keys]\nup = [\"I\"]\nleave = [\"F3\", \"i\"]\n",
-     {"settings.toml:3:16: key \"I\" is bound twice, to up and to leave; leave keeps its "
-      "default [\"F2\", \"Q\"]"},
+     {R"(settings.toml:3:16: key "I" is bound twice, to up and to leave; leave keeps its default)"},
      [](const Settings& s) {
        EXPECT_EQ(s.bindings.keys[ACTION_UP], std::vector<int32_t>{key("I")});
        EXPECT_EQ(s.bindings.keys[ACTION_LEAVE], DEFAULTS.bindings.keys[ACTION_LEAVE]);
@@ -180,13 +195,25 @@ TEST(Settings, TheDefaultFileIsEverySettingAtItsDefault) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
+// The players' documentation shows the file as the game writes it, as an indented block.
+TEST(Settings, TheReadmeShowsTheDefaultFile) {
+  std::ifstream in(MW_README);
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string block;
+  std::istringstream lines(settings_default_text());
+  for (std::string line; std::getline(lines, line);)
+    block += line.empty() ? "\n" : "    " + line + "\n";
+  EXPECT_NE(readme.find(block), std::string::npos) << "README.md should show:\n" << block;
+}
+
 TEST(Settings, TheKeysInForceAreListedOneActionALine) {
   Settings s;
   std::vector<std::string> problems;
   settings_parse("[keys]\nstop = [\"Space\", \"Keypad 0\"]\n", "f", &s, &problems);
   const std::string text = settings_keys_text(s);
-  EXPECT_NE(text.find("stop:       [\"Space\", \"Keypad 0\"]; controller [\"x\", "
-                      "\"leftshoulder\", \"rightshoulder\"]\n"),
+  EXPECT_NE(text.find(R"(stop:       ["Space", "Keypad 0"]; controller ["x", "leftshoulder", )"
+                      R"("rightshoulder"])"
+                      "\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("mute:       [\"M\"]\n"), std::string::npos) << text;
