@@ -11,7 +11,7 @@
 
 namespace {
 const char* const SONG = "SOUNDS/Marlo and Wren Theme Song.mid";
-const char* const SHIPPED = "timidity/timidity.cfg";
+const char* const SHIPPED = "windows-patches/timidity/timidity.cfg";
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -93,7 +93,8 @@ TEST(ShippedPatches, EveryVoiceOfTheSongHasItsPatchFile) {
   EXPECT_EQ(used.drums, shipped.drums);
   for (const auto* section : {&shipped.tones, &shipped.drums}) {
     for (const auto& [n, line] : *section)
-      EXPECT_TRUE(std::filesystem::is_regular_file("timidity/" + patch_file(line))) << line;
+      EXPECT_TRUE(std::filesystem::is_regular_file("windows-patches/timidity/" + patch_file(line)))
+          << line;
   }
 }
 }  // namespace
