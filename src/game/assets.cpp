@@ -183,7 +183,8 @@ int32_t game_load_sound(const char* file_name) {
 
 int32_t game_load_song(const char* file_name) {
   int32_t id = music_load_midi(file_name);
-  if (id < 0) report_unusable(file_name, "not a song the game can play");
+  if (id < 0 && !music_load_refusal_said())
+    report_unusable(file_name, "not a song the game can play");
   return id;
 }
 

@@ -53,6 +53,10 @@ constexpr const char* AUDIO_DEFAULT_SOUNDFONTS[] = {
 // that the message about the missing soundfont names them.
 std::string audio_choose_soundfont(const char* const* candidates, size_t count);
 
+// The synthesizer's and the mixer's own lines reach stderr only when this is set to 1.
+constexpr const char* AUDIO_DEBUG_VARIABLE = "MW_DEBUG_AUDIO";
+bool audio_debug_wanted();
+
 // Chooses the soundfont: SDL_SOUNDFONTS when set, else the first default that can be read.
 MusicLoader* audio_loader_create();
 void audio_loader_release(MusicLoader* loader);
@@ -62,6 +66,9 @@ void audio_loader_release(MusicLoader* loader);
 // thread of its own, since it reads the whole soundfont first; a play waits for it, and a song
 // the synthesizer refuses is said so and stays silent.
 Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name);
+// Whether the last null of audio_song_load was said on stderr already (a song too long, no
+// soundfont), so that it is not said twice.
+bool audio_song_refusal_said();
 // Starts the song from its beginning, stopping any other; returns what the play is.
 SongPlay* audio_song_play(MusicPerformance* performance, Song* song);
 void audio_song_play_release(SongPlay* play);
