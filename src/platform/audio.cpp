@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/internal.h"
@@ -81,10 +83,13 @@ struct SongPlay {
 
 // OpenMP's, when the synthesizer brings it.
 extern "C" __attribute__((weak)) void omp_set_num_threads(int threads);
-// FluidSynth's, which the mixer brings.
+// FluidSynth's, which the mixer brings, and GLib's, which the synthesizer's soundfont reader
+// (libinstpatch) writes its complaints through.
 using FluidLog = void (*)(int level, const char* message, void* data);
 extern "C" __attribute__((weak)) FluidLog fluid_set_log_function(int level, FluidLog log,
                                                                  void* data);
+using GlibLog = void (*)(const char* domain, int level, const char* message, void* data);
+extern "C" __attribute__((weak)) GlibLog g_log_set_default_handler(GlibLog log, void* data);
 
 bool audio_debug_wanted() {
   const char* wanted = std::getenv(AUDIO_DEBUG_VARIABLE);
@@ -104,14 +109,34 @@ void settle() {
 }  // namespace
 
 namespace {
+constexpr int FLUID_ERROR = 1;  // its levels: panic, error, warning, information, debugging
+constexpr int FLUID_LEVELS = 5;
+
+// The synthesizer's first error since the last take, from whichever thread it comes.
+std::mutex complaint_lock;
+std::string complaint;
+
+void keep_first_error(int, const char* message, void*) {
+  const std::lock_guard<std::mutex> hold(complaint_lock);
+  if (complaint.empty()) complaint = message;
+}
 void say_nothing(int, const char*, void*) {}
+void say_nothing_of(const char*, int, const char*, void*) {}
+
+std::string take_complaint() {
+  const std::lock_guard<std::mutex> hold(complaint_lock);
+  return std::exchange(complaint, std::string());
+}
 
 // The synthesizer says what it finds wrong once more each time a song restarts: what matters is
 // said once in the game's own lines, and the synthesizer's are kept for debugging.
 void quiet_synthesizer() {
-  constexpr int FLUID_LEVELS = 5;  // panic, error, warning, information, debugging
-  if (!fluid_set_log_function || audio_debug_wanted()) return;
-  for (int level = 0; level < FLUID_LEVELS; ++level) fluid_set_log_function(level, say_nothing, nullptr);
+  if (audio_debug_wanted()) return;
+  if (fluid_set_log_function) {
+    for (int level = 0; level < FLUID_LEVELS; ++level)
+      fluid_set_log_function(level, level <= FLUID_ERROR ? keep_first_error : say_nothing, nullptr);
+  }
+  if (g_log_set_default_handler) g_log_set_default_handler(say_nothing_of, nullptr);
 }
 }  // namespace
 
@@ -372,7 +397,6 @@ int SDLCALL sort_soundfont(const char* path, void* data) {
   return 1;
 }
 
-
 int SDLCALL synthesize(void* data) {
   auto* song = static_cast<Song*>(data);
   // FluidSynth reads the soundfont's samples with an OpenMP team whose workers then spin for a
@@ -380,11 +404,19 @@ int SDLCALL synthesize(void* data) {
   // slower, and either well within the second before the title wants its song.
   if (omp_set_num_threads) omp_set_num_threads(1);
   SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
+  take_complaint();
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
+  const std::string complained = take_complaint();
   if (!song->music) {
     // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
     std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n",
                  song->shown.c_str(), Mix_GetError());
+  } else if (!complained.empty()) {
+    // A soundfont damaged inside its RIFF form leaves the synthesizer without instruments.
+    std::fprintf(stderr,
+                 "marlo-and-wren: the synthesizer cannot read the soundfont for %s (%s); "
+                 "the song plays silently\n",
+                 song->shown.c_str(), complained.c_str());
   }
   return 0;
 }
@@ -402,8 +434,8 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   if (!read_whole_file(name, SONG_MAX_BYTES, &song->bytes, &too_long) ||
       !is_standard_midi_file(song->bytes)) {
     if (too_long) {
-      std::fprintf(stderr, "marlo-and-wren: %s: more than %zu bytes, far more than a song\n",
-                   shown, SONG_MAX_BYTES);
+      std::fprintf(stderr, "marlo-and-wren: %s: more than %zu bytes, far more than a song\n", shown,
+                   SONG_MAX_BYTES);
       song_refusal_said = true;
     }
     delete song;
