@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/internal.h"
@@ -84,18 +82,6 @@ struct SongPlay {
 
 // OpenMP's, when the synthesizer brings it.
 extern "C" __attribute__((weak)) void omp_set_num_threads(int threads);
-// FluidSynth's, which the mixer brings, and GLib's, which the synthesizer's soundfont reader
-// (libinstpatch) writes its complaints through.
-using FluidLog = void (*)(int level, const char* message, void* data);
-extern "C" __attribute__((weak)) FluidLog fluid_set_log_function(int level, FluidLog log,
-                                                                 void* data);
-using GlibLog = void (*)(const char* domain, int level, const char* message, void* data);
-extern "C" __attribute__((weak)) GlibLog g_log_set_default_handler(GlibLog log, void* data);
-
-bool audio_debug_wanted() {
-  const char* wanted = std::getenv(AUDIO_DEBUG_VARIABLE);
-  return wanted && std::strcmp(wanted, "1") == 0;
-}
 
 namespace {
 // The synthesizer takes each song on a thread of its own, and SDL_mixer is not to be called from
@@ -109,40 +95,7 @@ void settle() {
 }
 }  // namespace
 
-namespace {
-constexpr int FLUID_ERROR = 1;  // its levels: panic, error, warning, information, debugging
-constexpr int FLUID_LEVELS = 5;
-
-// The synthesizer's first error since the last take, from whichever thread it comes.
-std::mutex complaint_lock;
-std::string complaint;
-
-void keep_first_error(int, const char* message, void*) {
-  const std::lock_guard<std::mutex> hold(complaint_lock);
-  if (complaint.empty()) complaint = message;
-}
-void say_nothing(int, const char*, void*) {}
-void say_nothing_of(const char*, int, const char*, void*) {}
-
-std::string take_complaint() {
-  const std::lock_guard<std::mutex> hold(complaint_lock);
-  return std::exchange(complaint, std::string());
-}
-
-// The synthesizer says what it finds wrong once more each time a song restarts: what matters is
-// said once in the game's own lines, and the synthesizer's are kept for debugging.
-void quiet_synthesizer() {
-  if (audio_debug_wanted()) return;
-  if (fluid_set_log_function) {
-    for (int level = 0; level < FLUID_LEVELS; ++level)
-      fluid_set_log_function(level, level <= FLUID_ERROR ? keep_first_error : say_nothing, nullptr);
-  }
-  if (g_log_set_default_handler) g_log_set_default_handler(say_nothing_of, nullptr);
-}
-}  // namespace
-
 SoundDevice* audio_device_open() {
-  quiet_synthesizer();
   SoundDevice* device = new SoundDevice{};
   audio_quiet_libraries();
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -424,9 +377,9 @@ int SDLCALL synthesize(void* data) {
   // slower, and either well within the second before the title wants its song.
   if (omp_set_num_threads) omp_set_num_threads(1);
   SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
-  take_complaint();
+  audio_take_synthesizer_error();
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
-  const std::string complained = take_complaint();
+  const std::string complained = audio_take_synthesizer_error();
   if (!song->music) {
     // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
     std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n",

@@ -21,9 +21,12 @@ constexpr int AUDIO_BUFFER_RATE = 11025;
 // what went wrong once, in its own words. Every library's lines follow this one setting.
 constexpr const char* AUDIO_DEBUG_VARIABLE = "MW_DEBUG_AUDIO";
 bool audio_debug_shown();
-// Before SDL's audio starts: keeps SDL's and the system sound library's own lines off the
-// terminal, unless the debugging variable asks for them.
+// Before SDL's audio starts: keeps SDL's, the system sound library's and the synthesizer's own
+// lines off the terminal, unless the debugging variable asks for them.
 void audio_quiet_libraries();
+// The synthesizer's first error since the last call, from whichever thread it came, so that the
+// game can say it once in its own words; empty when none came, or when its lines are shown.
+std::string audio_take_synthesizer_error();
 
 // Opens the default output device. Never null: when no device works, the returned device is a
 // silent one, and one line on stderr says so.
@@ -64,10 +67,6 @@ constexpr const char* AUDIO_DEFAULT_SOUNDFONTS[] = {
 // The first of the candidates that can be read; when none can, all of them, separated by ";", so
 // that the message about the missing soundfont names them.
 std::string audio_choose_soundfont(const char* const* candidates, size_t count);
-
-// The synthesizer's and the mixer's own lines reach stderr only when this is set to 1.
-constexpr const char* AUDIO_DEBUG_VARIABLE = "MW_DEBUG_AUDIO";
-bool audio_debug_wanted();
 
 // Chooses the soundfont: SDL_SOUNDFONTS when set, else the first default that can be read.
 MusicLoader* audio_loader_create();
