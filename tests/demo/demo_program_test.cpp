@@ -86,7 +86,9 @@ TEST(DemoProgram, FilesThatAreNotDemosItCanPlayAreRefusedWithCodeOne) {
     if (want.find("FILE") != std::string::npos) want.replace(want.find("FILE"), 4, path);
     EXPECT_EQ(r.err, want) << bad.name;
     EXPECT_EQ(r.out.substr(0, std::string(bad.out).size()), bad.out) << bad.name;
-    if (bad.out[0] == '\0') EXPECT_EQ(r.out, "") << bad.name;
+    if (bad.out[0] == '\0') {
+      EXPECT_EQ(r.out, "") << bad.name;
+    }
   }
   const Ran missing = run_game("--replay '" + temp_dir() + "/none.demo'");
   EXPECT_EQ(missing.code, 1);
