@@ -334,6 +334,44 @@ const Fault FAULTS[] = {
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
+// A disk that is full after a page: a small tmpfs mounted in a mount namespace of the game's own,
+// the demo copied out when it ends.
+constexpr const char* UNSHARE = "/usr/bin/unshare";
+const char* const FULL_DISK_SCRIPT =
+    "mount -t tmpfs -o size=4k tmpfs \"$1\" && trap : TERM HUP INT && \"$2\" --window --record "
+    "\"$1/case.demo\"; code=$?; cp \"$1/case.demo\" \"$3\"; exit $code";
+
+std::string full_disk() {
+  const std::string disk = temp_dir() + "/disk";
+  fs::create_directories(disk);
+  return disk;
+}
+
+// Whether this machine lets the test mount a disk of its own (containers may not).
+bool disks_of_its_own() {
+  const std::string command = std::string(UNSHARE) +
+                              " -rm sh -c 'mount -t tmpfs -o size=4k tmpfs \"" + full_disk() +
+                              "\"' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+const Fault FULL_DISK = {
+    "a recording onto a full disk",
+    [](const Place& at) {
+      Launch l =
+          with_args({"-rm", "sh", "-c", FULL_DISK_SCRIPT, "sh", full_disk(), at.game, at.demo});
+      l.binary = UNSHARE;
+      return l;
+    },
+    Until::LINE,
+    SIGTERM,
+    1,
+    "marlo-and-wren: the recording stopped at frame #: the file cannot be written: No space left "
+    "on device\n",
+    "recorded # frames; *\n",
+    1,
+    "marlo-and-wren: the demo ended early*\n"};
+
 int timer_messages(const std::string& demo) {
   int n = 0;
   for (const DemoFrame& f : demo_frames(demo)) {
@@ -372,19 +410,20 @@ class DemoFault : public ::testing::TestWithParam<Fault> {
   void SetUp() override { alarm(HANG_SECONDS); }
   void TearDown() override {
     if (game_.pid > 0) {
-      kill(game_.pid, SIGKILL);
+      game_signal(game_, SIGKILL);
       Ran ignored;
       while (!game_ended(&game_, &ignored))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     alarm(0);
   }
+  // Runs the case, and checks what it did.
+  void run(const Fault& c);
   Game game_;
 };
 }  // namespace
 
-TEST_P(DemoFault, EndsInItsBoundWithItsCodeAndLines) {
-  const Fault& c = GetParam();
+void DemoFault::run(const Fault& c) {
   const fs::path game = game_copy();
   const Place at{temp_dir() + "/case.demo", game.string(),
                  (game.parent_path() / "SOUNDS" / SONG_NAME).string(), temp_dir() + "/case.sf2"};
@@ -398,7 +437,7 @@ TEST_P(DemoFault, EndsInItsBoundWithItsCodeAndLines) {
     ASSERT_FALSE(ended) << "it ended before it was stopped: " << ran.code << "\n" << ran.err;
     ASSERT_TRUE(holds(c.until, game_, at, c.stop))
         << "what the case waits for did not come in " << BOUND.count() << " s";
-    kill(game_.pid, c.stop);
+    game_signal(game_, c.stop);
     ended = poll(&game_, &ran, [] { return false; });
   }
   ASSERT_TRUE(ended) << "it did not end in " << BOUND.count() << " s";
@@ -411,6 +450,13 @@ TEST_P(DemoFault, EndsInItsBoundWithItsCodeAndLines) {
   EXPECT_TRUE(matches(again.err, c.replay_err, at)) << again.err;
   ASSERT_NE(ran.out.find(' '), std::string::npos);
   EXPECT_EQ(again.out, "replayed" + ran.out.substr(ran.out.find(' ')));
+}
+
+TEST_P(DemoFault, EndsInItsBoundWithItsCodeAndLines) { run(GetParam()); }
+
+TEST_F(DemoFault, ARecordingOntoAFullDiskSaysWhyAndEndsWithItsLastWholeFrame) {
+  if (!disks_of_its_own()) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
+  run(FULL_DISK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DemoFault, ::testing::ValuesIn(FAULTS), [](const auto& info) {

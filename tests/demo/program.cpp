@@ -54,6 +54,7 @@ Game game_start(const Launch& launch) {
   argv.push_back(nullptr);
   game.pid = fork();
   if (game.pid != 0) return game;
+  setpgid(0, 0);  // a group of its own, which a signal reaches whole (a wrapping shell too)
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const std::string& e : launch.env) putenv(const_cast<char*>(e.c_str()));
@@ -78,6 +79,10 @@ bool game_ended(Game* game, Ran* ran) {
   ran->err = read_text(game->err);
   game->pid = -1;
   return true;
+}
+
+void game_signal(const Game& game, int signal) {
+  if (game.pid > 0) kill(-game.pid, signal);
 }
 
 bool catches(pid_t pid, int signal) {

@@ -37,6 +37,8 @@ struct Game {
 Game game_start(const Launch& launch);
 // Whether it has ended, without waiting; then its code and output in *ran.
 bool game_ended(Game* game, Ran* ran);
+// Sends the signal to the game and to whatever it started or started it in its group.
+void game_signal(const Game& game, int signal);
 // Whether the process has a handler for the signal in place.
 bool catches(pid_t pid, int signal);
 
