@@ -346,9 +346,14 @@ const char* soundfont_problem(const char* path, char* why, size_t size) {
   }
   const uint64_t promised = uint64_t(little_endian(head + 4)) + 8;
   if (length < 0 || uint64_t(length) == promised) return nullptr;
-  std::snprintf(why, size, "%s: %ld of the %llu bytes its RIFF form counts",
-                uint64_t(length) < promised ? "cut short" : "longer than its RIFF form", length,
-                static_cast<unsigned long long>(promised));
+  // The synthesizer takes no soundfont of another size than its form's.
+  if (uint64_t(length) < promised) {
+    std::snprintf(why, size, "cut short: %ld of the %llu bytes its RIFF form counts", length,
+                  static_cast<unsigned long long>(promised));
+  } else {
+    std::snprintf(why, size, "%llu bytes after its RIFF form",
+                  static_cast<unsigned long long>(uint64_t(length) - promised));
+  }
   return why;
 }
 

@@ -322,6 +322,11 @@ const Fault FAULTS[] = {
      "marlo-and-wren: the synthesizer cannot read the soundfont for SONG (*); the song plays "
      "silently\n",
      "recorded *\n", -1, ""},
+    {"a soundfont with bytes after its RIFF form",
+     [](const Place& at) { return font_game(at, read_text(AUDIO_DEFAULT_SOUNDFONTS[0]) + "pad"); },
+     Until::TIMERS, SIGTERM, 0,
+     "marlo-and-wren: no soundfont to play SONG with: FONT: 3 bytes after its RIFF form\n",
+     "recorded *\n", -1, ""},
     {"a cut soundfont",
      [](const Place& at) {
        return font_game(at, read_text(AUDIO_DEFAULT_SOUNDFONTS[0]).substr(0, 100000));
