@@ -347,7 +347,7 @@ const char* const FULL_DISK_SCRIPT =
     "\"$1/case.demo\"; code=$?; cp \"$1/case.demo\" \"$3\"; exit $code";
 
 std::string full_disk() {
-  const std::string disk = temp_dir() + "/disk";
+  std::string disk = temp_dir() + "/disk";
   fs::create_directories(disk);
   return disk;
 }
