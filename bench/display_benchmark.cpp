@@ -6,8 +6,8 @@
 // picture), peak resident memory, exec to the first frame on screen, and the intervals between
 // presents (recorded by the preloaded present trace): between the presents' returns, which take
 // in how long the X server is in answering, and between their calls, the moments each frame is
-// handed over. A frame that changes nothing is not presented, so the intervals count only where
-// every frame moves.
+// handed over, within the measured time. A frame that changes nothing is not presented, so the
+// intervals count only where every frame moves.
 //
 //   display_benchmark GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path P]
 //                     [--scenes title,level1,paused] [--song FILE]
@@ -49,6 +49,7 @@ struct Program {
   pid_t pid = -1;
   XWatch* watch = nullptr;
   int64_t exec_ns = 0, first_frame_ns = 0;
+  int64_t steady_from_ns = 0, steady_to_ns = 0;  // the scene's measured time
   double steady_cpu_s = 0;  // from STEADY_AFTER past both first frames to the close
   double server_cpu_s = 0;  // its X server's, over the same time
   double cpu_s = 0;         // the whole run, as the system accounts it
@@ -66,22 +67,18 @@ int64_t now_ns() {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// User and system time of a running process, from /proc, in seconds.
+// The time a running process's threads have spent on a processor, from /proc, in seconds: the
+// scheduler's count in nanoseconds, where the user and system times come in 10 ms ticks.
 double cpu_seconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t end = stat.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::vector<std::string> fields;
-  for (size_t at = end + 2; at < stat.size();) {
-    size_t next = stat.find(' ', at);
-    if (next == std::string::npos) next = stat.size();
-    fields.push_back(stat.substr(at, next - at));
-    at = next + 1;
+  int64_t ns = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "schedstat");
+    int64_t on_cpu = 0;
+    if (in >> on_cpu) ns += on_cpu;
   }
-  // Fields 14 and 15 of the line; the list starts at field 3.
-  if (fields.size() < 13) return 0;
-  return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(sysconf(_SC_CLK_TCK));
+  return double(ns) / 1e9;
 }
 
 void start(Program* p, const char* preload) {
@@ -100,15 +97,13 @@ void start(Program* p, const char* preload) {
   }
 }
 
-// The intervals between records, from the last one at or before the first frame on.
-std::vector<double> intervals_from(const std::vector<PresentRecord>& records,
-                                   int64_t first_frame_ns) {
-  size_t first = 0;
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].ns <= first_frame_ns) first = i;
+// The intervals between the records within the scene's measured time.
+std::vector<double> intervals_within(const std::vector<PresentRecord>& records, int64_t from_ns,
+                                     int64_t to_ns) {
   std::vector<double> intervals;
-  for (size_t i = first + 1; i < records.size(); ++i)
-    intervals.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
+  for (size_t i = 1; i < records.size(); ++i)
+    if (records[i - 1].ns >= from_ns && records[i].ns <= to_ns)
+      intervals.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
   return intervals;
 }
 
@@ -126,8 +121,8 @@ void read_trace(Program* p) {
       (r.kind == PRESENT_RENDERER ? p->renderer_presents : p->surface_presents)++;
     }
   }
-  p->intervals_ms = intervals_from(returns, p->first_frame_ns);
-  p->call_intervals_ms = intervals_from(calls, p->first_frame_ns);
+  p->intervals_ms = intervals_within(returns, p->steady_from_ns, p->steady_to_ns);
+  p->call_intervals_ms = intervals_within(calls, p->steady_from_ns, p->steady_to_ns);
 }
 
 double percentile(std::vector<double> v, double q) {
@@ -183,6 +178,7 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
   std::this_thread::sleep_for(STEADY_AFTER);
   double before[2][2];
   for (int i = 0; Program * p : {game, bare}) {
+    p->steady_from_ns = now_ns();
     before[i][0] = cpu_seconds(p->pid);
     before[i++][1] = cpu_seconds(p->server);
   }
@@ -190,6 +186,7 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
   for (int i = 0; Program * p : {game, bare}) {
     p->steady_cpu_s = cpu_seconds(p->pid) - before[i][0];
     p->server_cpu_s = cpu_seconds(p->server) - before[i++][1];
+    p->steady_to_ns = now_ns();
   }
   std::string wrong;
   for (Program* p : {game, bare}) {
