@@ -341,7 +341,10 @@ int main(int argc, char** argv) {
   int seconds = 10, runs = 3, width = 1280, height = 960;
   const char* forced_path = nullptr;
   const char* scene_list = "title,level1,paused";
-  const char* song = "SOUNDS/Marlo and Wren Theme Song.mid";
+  // The song beside the game, unless told otherwise.
+  std::string song =
+      (std::filesystem::path(argv[1]).parent_path() / "SOUNDS" / "Marlo and Wren Theme Song.mid")
+          .string();
   for (int i = 4; i + 1 < argc; i += 2) {
     if (strcmp(argv[i], "--seconds") == 0) seconds = atoi(argv[i + 1]);
     if (strcmp(argv[i], "--runs") == 0) runs = atoi(argv[i + 1]);
@@ -365,7 +368,7 @@ int main(int argc, char** argv) {
       "The game against a bare SDL program, each on a bare X server of its own at %dx%d, at once;\n"
       "%d runs of %d s in each scene; the bare program on the %s path, playing %s.\n"
       "Medians, (min-max) over the runs; the last column is game/bare (x) or game - bare (+).\n",
-      width, height, runs, seconds, path, song);
+      width, height, runs, seconds, path, song.c_str());
   int failed = 0;
   for (const std::string& scene : split(scene_list)) {
     Gathered gathered;

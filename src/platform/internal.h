@@ -57,6 +57,9 @@ RendererProbe display_probe_start();
 std::string display_probe_finish(RendererProbe probe);
 
 // shown_frame.cpp: what the window shows of the frame, kept to find what the next frame changes.
+// The side of the tiles compared: in Level 1's play, 8 sent a tenth less to the X server than 16
+// at 3840x2160, as much at 1280x960; 32 and 64 sent more, rows spanning the frame the whole frame.
+constexpr int SHOWN_TILE = 8;
 struct Surface;
 struct Rect;
 struct ShownFrame {

@@ -1,6 +1,6 @@
 // What the window shows, kept so that each frame sends only what differs from the last one: the
-// frame is compared in 16x16 tiles, and only the changed ones are converted, scaled and handed
-// over. Most of a frame is the still backdrop, so this is most of the cost of a frame saved.
+// frame is compared in small square tiles, and only the changed ones are converted, scaled and
+// handed over. Most of a frame is the still backdrop, so this is most of the cost of a frame saved.
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "platform/surface.h"
 
 namespace {
-constexpr int TILE = 16;
+constexpr int TILE = SHOWN_TILE;
 // Past this share of the frame changed, one whole copy costs less than its parts: the whole frame
 // converts in one pass, and the window system takes one rectangle.
 constexpr int64_t WHOLE_PERCENT = 50;

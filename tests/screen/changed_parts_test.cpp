@@ -215,9 +215,9 @@ class OnePixel : public ::testing::TestWithParam<Target> {
 
 TEST_P(OnePixel, AtTheCornersAndEveryTileEdgeReachesTheScreen) {
   std::vector<std::pair<int, int>> points = {{0, 0}, {639, 0}, {0, 479}, {639, 479}};
-  for (int edge = 16; edge < FRAME_W; edge += 16)
+  for (int edge = SHOWN_TILE; edge < FRAME_W; edge += SHOWN_TILE)
     for (int x : {edge - 1, edge}) points.push_back({x, (edge * 3) % FRAME_H});
-  for (int edge = 16; edge < FRAME_H; edge += 16)
+  for (int edge = SHOWN_TILE; edge < FRAME_H; edge += SHOWN_TILE)
     for (int y : {edge - 1, edge}) points.push_back({(edge * 5) % FRAME_W, y});
   for (auto [x, y] : points) {
     at(x, y) ^= 0xFFFF;
