@@ -95,7 +95,8 @@ void scale_part(const ShownFrame& shown, SDL_Surface* to, const SDL_Rect& part) 
     const auto* in = reinterpret_cast<const Pixel*>(static_cast<const uint8_t*>(from->pixels) +
                                                     sy * from->pitch);
     auto* out = reinterpret_cast<Pixel*>(destination);
-    for (int x = 0; x < part.w; ++x) out[x] = in[shown.source_column[size_t(part.x + x)]];
+    const int* column = &shown.source_column[size_t(part.x)];
+    for (int x = 0; x < part.w; ++x) out[x] = in[column[x]];
     previous = sy;
   }
 }
