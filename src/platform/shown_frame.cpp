@@ -9,8 +9,8 @@
 
 namespace {
 constexpr int TILE = SHOWN_TILE;
-// Past this share of the frame changed, one whole copy costs less than its parts: the whole frame
-// converts in one pass, and the window system takes one rectangle.
+// Past half the frame changed it is sent whole: the parts would save little by then, and one
+// conversion and one rectangle cost less than many (a new picture changes nearly all of it).
 constexpr int64_t WHOLE_PERCENT = 50;
 
 const uint16_t* frame_row(const Surface* frame, int y) {
