@@ -160,11 +160,13 @@ void os_sleep_until(int64_t deadline_ns) {
   while (os_monotonic_ns() < deadline_ns) SwitchToThread();
 }
 
-// Windows has no FIFOs to block an open; a folder or a device is refused all the same.
+// Windows has no FIFOs to block an open; a folder or a device is refused all the same, and a
+// file to write may be missing.
 FILE* os_open_regular(const char* path, const char* mode) {
   struct _stat64 st;
-  if (_stat64(path, &st) != 0) return nullptr;
-  if ((st.st_mode & _S_IFMT) != _S_IFREG) {
+  const bool found = _stat64(path, &st) == 0;
+  if (!found && (mode[0] != 'w' || errno != ENOENT)) return nullptr;
+  if (found && (st.st_mode & _S_IFMT) != _S_IFREG) {
     errno = (st.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENODEV;
     return nullptr;
   }
