@@ -68,8 +68,19 @@ void remember_place() {
   the_window.height = height;
 }
 
+// Whether a remembered corner is on one of the displays there are now (one may have gone).
+bool on_a_display(int32_t x, int32_t y) {
+  const SDL_Point corner{x, y};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
+}
+
 // The asked size as a window, no larger than the display holds: a scale is lowered by whole steps,
-// a remembered size is cut to the display.
+// a remembered size is cut to the display, and a remembered place off every display is left for
+// the centre.
 void fit_start_place(int width, int height) {
   SDL_Rect usable{0, 0, width, height};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -81,8 +92,10 @@ void fit_start_place(int width, int height) {
   } else if (start_place.width > 0 && start_place.height > 0) {
     the_window.width = std::min(start_place.width, usable.w);
     the_window.height = std::min(start_place.height, usable.h);
-    the_window.x = start_place.x;
-    the_window.y = start_place.y;
+    if (on_a_display(start_place.x, start_place.y)) {
+      the_window.x = start_place.x;
+      the_window.y = start_place.y;
+    }
   }
 }
 

@@ -491,6 +491,38 @@ TEST_P(ResizedWindow, AWindowScaleIsLoweredToWhatTheScreenHolds) {
             "");
 }
 
+// A remembered window comes back at its place and size; one remembered on a display that is gone
+// comes back centred, and one larger than the screen is cut to it.
+TEST_P(ResizedWindow, ARememberedPlaceIsKeptWhenItIsOnTheScreen) {
+  const struct {
+    WindowPlace remembered;
+    Geometry want;
+  } cases[] = {
+      {{30, 40, 1000, 750}, {30, 40, 1000, 750}},
+      {{5000, 40, 800, 600}, {560, 240, 800, 600}},
+      {{0, 0, 4000, 3000}, {0, 0, 1920, 1080}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform_init(PLATFORM_REAL));
+    platform_set_scale(GetParam().mode);
+    platform_set_window_place(c.remembered, 0);
+    open(true);
+    Geometry g;
+    EXPECT_EQ(show_until([&](const Screenshot&) {
+                g = window_geometry();
+                return g.x == c.want.x && g.y == c.want.y && g.width == c.want.width &&
+                               g.height == c.want.height
+                           ? ""
+                           : "window is " + std::to_string(g.width) + "x" +
+                                 std::to_string(g.height) + " at " + std::to_string(g.x) + ", " +
+                                 std::to_string(g.y);
+              }),
+              "")
+        << c.remembered.x << ", " << c.remembered.y;
+    platform_shutdown();
+  }
+}
+
 std::string scaled_name(const ::testing::TestParamInfo<Scaled>& info) {
   std::ostringstream s;
   PrintTo(info.param, &s);
