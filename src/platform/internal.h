@@ -38,6 +38,7 @@ int32_t key_message_lparam(bool was_down, bool going_up);
 // bindings.cpp: what a key or a controller button does under the bindings in force. The action
 // this layer takes itself for the key (full screen, mute), else -1; the virtual key a key goes
 // down as (0: none); a button's action (-1: none) and the virtual key an action goes down as.
+bool bindings_is_layer_action(int action);
 int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode);
 int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode);
 int bindings_button_action(int button);
@@ -52,6 +53,8 @@ struct Volumes {
 };
 Volumes volumes_in_force();
 void volumes_listen(void (*changed)());
+// Both volumes a step up or down, unmuted.
+void volumes_step(int32_t step);
 
 // display_path.cpp: how frames reach the window, chosen before it is made.
 enum DisplayPath {
@@ -73,7 +76,7 @@ SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 void window_toggle_fullscreen();
-// The full-screen or mute action, from a key or a button.
+// One of the layer's own actions (full screen, mute, volume), from a key or a button.
 void window_layer_action(int action);
 DisplayPath window_display_path();
 

@@ -147,7 +147,7 @@ void platform_set_scale(ScaleMode mode);
 // What the player's keys and controller buttons do (the defaults until others are set). A bound
 // key goes down as the key the game reads for its action, and a key the game reads but that is
 // bound to nothing goes down as VK_UNBOUND (it is still a key). The full-screen and mute keys are
-// taken by this layer and do nothing else.
+// taken by this layer and do nothing else, as are the keys that change the volume.
 enum KeyAction {
   ACTION_UP,
   ACTION_DOWN,
@@ -157,8 +157,10 @@ enum KeyAction {
   ACTION_LEAVE,
   ACTION_PAUSE,
   ACTION_CONFIRM,
-  ACTION_FULLSCREEN,
+  ACTION_FULLSCREEN,  // this and the ones after it are the layer's own
   ACTION_MUTE,
+  ACTION_QUIETER,
+  ACTION_LOUDER,
   ACTION_COUNT
 };
 constexpr int32_t VK_UNBOUND = 255;
@@ -176,11 +178,15 @@ std::string platform_key_name(int32_t code);
 int32_t platform_button_code(const char* name);
 std::string platform_button_name(int32_t button);
 // The bindings in force before any are set: the keys the game has always read (the arrows, Ctrl,
-// F2 or Q, P, F1, Escape or Pause, Enter), W, A, S and D beside the arrows, F11 and M.
+// F2 or Q, P, F1, Escape or Pause, Enter), W, A, S and D beside the arrows, F11, M, and minus and
+// equals (or the keypad's) for the volume.
 KeyBindings platform_default_bindings();
 
-// The mixer's volumes, 0 to 100 (100: the sounds as they are), and the mute over both.
+// The mixer's volumes, 0 to 100 (100: the sounds as they are), and the mute over both. The
+// volume keys step both by VOLUME_STEP, and unmute.
+constexpr int32_t VOLUME_STEP = 10;
 void platform_set_volumes(int32_t effects, int32_t music);
+void platform_volumes(int32_t* effects, int32_t* music);
 void platform_set_muted(bool muted);
 bool platform_muted();
 

@@ -274,6 +274,8 @@ void window_toggle_fullscreen() { window_set_fullscreen(!the_window.fullscreen);
 void window_layer_action(int action) {
   if (action == ACTION_FULLSCREEN) window_toggle_fullscreen();
   if (action == ACTION_MUTE) platform_set_muted(!platform_muted());
+  if (action == ACTION_QUIETER) volumes_step(-VOLUME_STEP);
+  if (action == ACTION_LOUDER) volumes_step(VOLUME_STEP);
 }
 DisplayPath window_display_path() { return display_path; }
 
