@@ -1,8 +1,8 @@
 // The screen: the frame is shown letterboxed by the scale rule (scale.cpp), with nearest-neighbour
-// scaling, by one of two paths. Where a GPU draws, its changed rows are uploaded to a streaming texture drawn by
-// SDL's renderer at the display's refresh; elsewhere its changed parts are converted to the
-// window's format and scaled straight into the window's own surface, and only they are handed to
-// the window system. In scripted mode only the presents are counted.
+// scaling, by one of two paths. Where a GPU draws, its changed rows are uploaded to a streaming
+// texture drawn by SDL's renderer at the display's refresh; elsewhere its changed parts are
+// converted to the window's format and scaled straight into the window's own surface, and only they
+// are handed to the window system. In scripted mode only the presents are counted.
 #include <cstring>
 #include <vector>
 
