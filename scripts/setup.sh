@@ -18,7 +18,7 @@ windows_packages=(
 )
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip
   lintian desktop-file-utils appstream
 )
 case "${1:-test}" in

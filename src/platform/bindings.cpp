@@ -9,7 +9,8 @@
 namespace {
 constexpr int GAME_VKS_MAX = 4;
 // The keys the game reads for each action; a bound key that is one of them stays itself (F1 still
-// pauses as F1), any other goes down as the first. The last two actions are this layer's own.
+// pauses as F1), any other goes down as the first. The actions from full screen on are this
+// layer's own, and the game reads no key for them.
 constexpr int32_t GAME_VKS[ACTION_COUNT][GAME_VKS_MAX] = {
     {VK_UP},
     {VK_DOWN},
@@ -19,13 +20,7 @@ constexpr int32_t GAME_VKS[ACTION_COUNT][GAME_VKS_MAX] = {
     {VK_F2, 'Q'},
     {'P', VK_F1, VK_ESCAPE, VK_PAUSE},
     {VK_RETURN},
-    {},
-    {},
 };
-
-constexpr bool layer_action(int action) {
-  return action == ACTION_FULLSCREEN || action == ACTION_MUTE;
-}
 
 KeyBindings bindings = platform_default_bindings();
 // Per virtual key, the action its key is bound to (-1 none), for keys known only by their place
@@ -60,10 +55,12 @@ int action_of(SDL_Keycode sym, SDL_Scancode scancode) {
   for (int action = 0; action < ACTION_COUNT; ++action)
     for (int32_t code : bindings.keys[action])
       if (code == sym) return action;
-  // A key that SDL's names do not cover is taken by its place, as the game takes it.
+  // A letter or digit key of a layout without Latin letters is taken by its place, as the game
+  // takes it; a layout's own punctuation binds nothing it does not name.
   if (keys_vk_for(sym, SDL_SCANCODE_UNKNOWN) != 0) return -1;
-  int32_t vk = keys_vk_for(sym, scancode);
-  return vk > 0 && vk < PLATFORM_KEY_COUNT ? natural_action[vk] : -1;
+  const int32_t vk = keys_vk_for(sym, scancode);
+  const bool letter_or_digit = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+  return letter_or_digit ? natural_action[vk] : -1;
 }
 
 int32_t vk_for_action(int action, int32_t natural) {
@@ -85,6 +82,8 @@ KeyBindings platform_default_bindings() {
   b.keys[ACTION_CONFIRM] = {SDLK_RETURN, SDLK_KP_ENTER};
   b.keys[ACTION_FULLSCREEN] = {SDLK_F11};
   b.keys[ACTION_MUTE] = {SDLK_m};
+  b.keys[ACTION_QUIETER] = {SDLK_MINUS, SDLK_KP_MINUS};
+  b.keys[ACTION_LOUDER] = {SDLK_EQUALS, SDLK_KP_PLUS};
   b.buttons[ACTION_UP] = {PAD_UP};
   b.buttons[ACTION_DOWN] = {PAD_DOWN};
   b.buttons[ACTION_LEFT] = {PAD_LEFT};
@@ -103,15 +102,17 @@ void platform_set_bindings(const KeyBindings& b) {
 
 const KeyBindings& platform_bindings() { return bindings; }
 
+bool bindings_is_layer_action(int action) { return action >= ACTION_FULLSCREEN; }
+
 int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode) {
   int action = action_of(sym, scancode);
-  return layer_action(action) ? action : -1;
+  return bindings_is_layer_action(action) ? action : -1;
 }
 
 int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode) {
   int32_t natural = keys_vk_for(sym, scancode);
   int action = action_of(sym, scancode);
-  if (action >= 0) return layer_action(action) ? 0 : vk_for_action(action, natural);
+  if (action >= 0) return bindings_is_layer_action(action) ? 0 : vk_for_action(action, natural);
   return natural > 0 && natural < PLATFORM_KEY_COUNT && read_by_game[natural] ? VK_UNBOUND
                                                                               : natural;
 }

@@ -39,8 +39,8 @@ SDL_JoystickID read_instance() {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
 }
 
-// A source going down or up is a key going down or up, with its message; a button bound to full
-// screen or mute does that as it goes down, and nothing else.
+// A source going down or up is a key going down or up, with its message; a button bound to one of
+// the layer's own actions (full screen, mute, volume) does that as it goes down, and nothing else.
 void set_source(int source, bool down) {
   if (source_down[source] == down) return;
   source_down[source] = down;
@@ -49,7 +49,7 @@ void set_source(int source, bool down) {
     vk = stick_vk[source - PAD_BUTTON_COUNT];
   } else {
     int action = bindings_button_action(source);
-    if (action == ACTION_FULLSCREEN || action == ACTION_MUTE) {
+    if (bindings_is_layer_action(action)) {
       if (down) window_layer_action(action);
       return;
     }

@@ -147,7 +147,7 @@ void platform_set_scale(ScaleMode mode);
 // What the player's keys and controller buttons do (the defaults until others are set). A bound
 // key goes down as the key the game reads for its action, and a key the game reads but that is
 // bound to nothing goes down as VK_UNBOUND (it is still a key). The full-screen and mute keys are
-// taken by this layer and do nothing else.
+// taken by this layer and do nothing else, as are the keys that change the volume.
 enum KeyAction {
   ACTION_UP,
   ACTION_DOWN,
@@ -157,8 +157,10 @@ enum KeyAction {
   ACTION_LEAVE,
   ACTION_PAUSE,
   ACTION_CONFIRM,
-  ACTION_FULLSCREEN,
+  ACTION_FULLSCREEN,  // this and the ones after it are the layer's own
   ACTION_MUTE,
+  ACTION_QUIETER,
+  ACTION_LOUDER,
   ACTION_COUNT
 };
 constexpr int32_t VK_UNBOUND = 255;
@@ -176,11 +178,15 @@ std::string platform_key_name(int32_t code);
 int32_t platform_button_code(const char* name);
 std::string platform_button_name(int32_t button);
 // The bindings in force before any are set: the keys the game has always read (the arrows, Ctrl,
-// F2 or Q, P, F1, Escape or Pause, Enter), W, A, S and D beside the arrows, F11 and M.
+// F2 or Q, P, F1, Escape or Pause, Enter), W, A, S and D beside the arrows, F11, M, and minus and
+// equals (or the keypad's) for the volume.
 KeyBindings platform_default_bindings();
 
-// The mixer's volumes, 0 to 100 (100: the sounds as they are), and the mute over both.
+// The mixer's volumes, 0 to 100 (100: the sounds as they are), and the mute over both. The
+// volume keys step both by VOLUME_STEP, and unmute.
+constexpr int32_t VOLUME_STEP = 10;
 void platform_set_volumes(int32_t effects, int32_t music);
+void platform_volumes(int32_t* effects, int32_t* music);
 void platform_set_muted(bool muted);
 bool platform_muted();
 
@@ -218,13 +224,14 @@ int64_t platform_time();
 
 // Demos. A recording writes, frame by frame, what the game reads from this layer: the key
 // snapshot, the messages taken, the tick counts and the calendar seconds. A replay serves those
-// back in place of the keyboard, the clock and the calendar (unthrottled when fast); the real
-// keyboard then does nothing but Escape, which stops it. Both start after platform_init and
-// before the window.
+// back in place of the keyboard, the clock and the calendar (unthrottled when fast, else at the
+// recorded pace with any gap over a second shortened to one); the real keyboard then does nothing
+// but Escape, which stops it, as the window's close and a signal to end do. Both start after
+// platform_init and before the window, and take only a regular file.
 enum DemoOutcome {
   DEMO_COMPLETE,     // recorded to the game's end, or replayed to the demo's end
   DEMO_ENDED_EARLY,  // the demo was cut short: replayed up to its last whole frame
-  DEMO_STOPPED,      // by Escape or the window's close
+  DEMO_STOPPED,      // by Escape, the window's close or a signal
   DEMO_FAILED,       // a damaged frame, a game that no longer follows it, a file not written
 };
 struct DemoSummary {
@@ -242,10 +249,13 @@ struct DemoSettings {
   uint8_t speed = 100;
   bool captions = false;
 };
+// A recording's: called at its start and after each frame is whole in the file, before the game
+// reads anything more, with what the file then holds.
+using DemoWrittenHandler = void (*)(const DemoSummary& summary);
 // Each false, with platform_error() saying why, when the file cannot be written or is not a demo
 // this game can play.
 bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler,
-                          DemoSettings settings = {});
+                          DemoWrittenHandler frame_written, DemoSettings settings = {});
 bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler handler);
 // The game version and the settings named in the replayed demo's header.
 const char* platform_demo_game_version();

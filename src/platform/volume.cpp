@@ -28,6 +28,16 @@ void platform_set_muted(bool mute) {
 
 bool platform_muted() { return muted; }
 
+void platform_volumes(int32_t* effects, int32_t* music) {
+  *effects = effects_volume;
+  *music = music_volume;
+}
+
+void volumes_step(int32_t step) {
+  muted = false;
+  platform_set_volumes(effects_volume + step, music_volume + step);
+}
+
 Volumes volumes_in_force() { return muted ? Volumes{0, 0} : Volumes{effects_volume, music_volume}; }
 
 void volumes_listen(void (*changed)()) { listener = changed; }

@@ -68,8 +68,19 @@ void remember_place() {
   the_window.height = height;
 }
 
+// Whether a remembered corner is on one of the displays there are now (one may have gone).
+bool on_a_display(int32_t x, int32_t y) {
+  const SDL_Point corner{x, y};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
+}
+
 // The asked size as a window, no larger than the display holds: a scale is lowered by whole steps,
-// a remembered size is cut to the display.
+// a remembered size is cut to the display, and a remembered place off every display is left for
+// the centre.
 void fit_start_place(int width, int height) {
   SDL_Rect usable{0, 0, width, height};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -81,8 +92,10 @@ void fit_start_place(int width, int height) {
   } else if (start_place.width > 0 && start_place.height > 0) {
     the_window.width = std::min(start_place.width, usable.w);
     the_window.height = std::min(start_place.height, usable.h);
-    the_window.x = start_place.x;
-    the_window.y = start_place.y;
+    if (on_a_display(start_place.x, start_place.y)) {
+      the_window.x = start_place.x;
+      the_window.y = start_place.y;
+    }
   }
 }
 
@@ -92,7 +105,7 @@ int window_position(int32_t remembered) {
 
 void translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the window's close button, the window manager's close, or a signal
+    case SDL_QUIT:  // the window's close button or the window manager's close
       queue_push(WM_CLOSE, 0, 0);
       break;
     case SDL_KEYDOWN: {
@@ -115,9 +128,15 @@ void translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // SDL's X11 driver already drops a focus-out undone at once.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
+      // What the window showed is gone, or no longer where it was.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        screen_show_all();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
         remember_place();
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: screen_show_all(); break;
     default: controller_event(e); break;
   }
 }
@@ -237,6 +256,7 @@ SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 // desktop by itself: borderless, at the display's bounds.
 void window_set_fullscreen(bool fullscreen) {
   the_window.fullscreen = fullscreen;
+  screen_show_all();
   SDL_Window* w = window_sdl();
   if (w == nullptr) return;
   SDL_SetWindowResizable(w, fullscreen ? SDL_FALSE : SDL_TRUE);
@@ -261,6 +281,8 @@ void window_toggle_fullscreen() { window_set_fullscreen(!the_window.fullscreen);
 void window_layer_action(int action) {
   if (action == ACTION_FULLSCREEN) window_toggle_fullscreen();
   if (action == ACTION_MUTE) platform_set_muted(!platform_muted());
+  if (action == ACTION_QUIETER) volumes_step(-VOLUME_STEP);
+  if (action == ACTION_LOUDER) volumes_step(VOLUME_STEP);
 }
 DisplayPath window_display_path() { return display_path; }
 
@@ -274,6 +296,8 @@ void script_keyboard(int32_t key_code, bool down) {
 
 void window_poll_events() {
   if (window_sdl() == nullptr) return;
+  // A signal to end closes the window, as the system's session end would.
+  if (signals_take()) queue_push(WM_CLOSE, 0, 0);
   SDL_Event e;
   while (SDL_PollEvent(&e)) translate(e);
 }

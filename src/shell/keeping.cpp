@@ -53,7 +53,8 @@ Remembered shell_recall(FILE* err) {
   Remembered remembered;
   const std::string path = remembered_default_path();
   if (path.empty()) {
-    fprintf(err, "%s: no home folder: the game cannot remember its window and the mute\n", PROGRAM);
+    fprintf(err, "%s: no home folder: the game cannot remember its window and the volume\n",
+            PROGRAM);
     return remembered;
   }
   std::string text;
@@ -80,7 +81,11 @@ void shell_apply_settings(const Options& options, const Settings& settings,
                           const Remembered& remembered) {
   platform_set_bindings(settings.bindings);
   platform_set_scale(settings.scale);
-  platform_set_volumes(settings.effects_volume, settings.music_volume);
+  const auto chosen = [](int32_t set, int32_t remembered) {
+    return set == SETTING_UNSET ? remembered : set;
+  };
+  platform_set_volumes(chosen(settings.effects_volume, remembered.effects_volume),
+                       chosen(settings.music_volume, remembered.music_volume));
   platform_set_muted(remembered.muted);
   platform_set_windowed_start(options.windowed || options.window_scale > 0 ||
                               !remembered.fullscreen);
@@ -96,12 +101,13 @@ void shell_remember(FILE* err) {
   Remembered now;
   now.fullscreen = platform_window_fullscreen();
   now.muted = platform_muted();
+  platform_volumes(&now.effects_volume, &now.music_volume);
   const WindowPlace place = platform_window_place();
   now.window_x = place.x;
   now.window_y = place.y;
   now.window_width = place.width;
   now.window_height = place.height;
   if (!platform_write_file_atomically(path, remembered_text(now)))
-    fprintf(err, "%s: %s: the game cannot remember its window and the mute\n", PROGRAM,
+    fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM,
             platform_error());
 }

@@ -160,7 +160,8 @@ std::string show_inputs(const Settings& s) {
 }
 
 constexpr const char* ACTION_NAMES[ACTION_COUNT] = {
-    "up", "down", "left", "right", "stop", "leave", "pause", "confirm", "fullscreen", "mute",
+    "up",    "down",    "left",       "right", "stop",    "leave",
+    "pause", "confirm", "fullscreen", "mute",  "quieter", "louder",
 };
 
 template <const Inputs& In, int Action>
@@ -198,9 +199,12 @@ const Row<Settings> SETTING_ROWS[] = {
      "The window's size as a multiple of 640x480, from 1 to 16, lowered to what the screen\n"
      "holds. Unset, the window comes back at the size it was left at.",
      "2", apply_number<&Settings::window_scale, 1, 16>, show_number<&Settings::window_scale>},
-    {"sound", "effects_volume", "From 0 (silent) to 100 (as recorded).", nullptr,
-     apply_number<&Settings::effects_volume, 0, 100>, show_number<&Settings::effects_volume>},
-    {"sound", "music_volume", nullptr, nullptr, apply_number<&Settings::music_volume, 0, 100>,
+    {"sound", "effects_volume",
+     "From 0 (silent) to 100 (as recorded), at every start. Unset, the volumes are those last\n"
+     "set with the volume keys (100 at first).",
+     "100", apply_number<&Settings::effects_volume, 0, 100>,
+     show_number<&Settings::effects_volume>},
+    {"sound", "music_volume", nullptr, "100", apply_number<&Settings::music_volume, 0, 100>,
      show_number<&Settings::music_volume>},
     input_row<KEYS, ACTION_UP>("keys"),
     input_row<KEYS, ACTION_DOWN>("keys"),
@@ -212,6 +216,8 @@ const Row<Settings> SETTING_ROWS[] = {
     input_row<KEYS, ACTION_CONFIRM>("keys"),
     input_row<KEYS, ACTION_FULLSCREEN>("keys"),
     input_row<KEYS, ACTION_MUTE>("keys"),
+    input_row<KEYS, ACTION_QUIETER>("keys"),
+    input_row<KEYS, ACTION_LOUDER>("keys"),
     input_row<BUTTONS, ACTION_UP>("controller"),
     input_row<BUTTONS, ACTION_DOWN>("controller"),
     input_row<BUTTONS, ACTION_LEFT>("controller"),
@@ -222,6 +228,8 @@ const Row<Settings> SETTING_ROWS[] = {
     input_row<BUTTONS, ACTION_CONFIRM>("controller"),
     input_row<BUTTONS, ACTION_FULLSCREEN>("controller"),
     input_row<BUTTONS, ACTION_MUTE>("controller"),
+    input_row<BUTTONS, ACTION_QUIETER>("controller"),
+    input_row<BUTTONS, ACTION_LOUDER>("controller"),
 };
 
 const char* const SECTION_COMMENTS[][2] = {
@@ -377,6 +385,10 @@ const Row<Remembered> REMEMBERED_ROWS[] = {
     {"", "fullscreen", nullptr, nullptr, apply_flag<&Remembered::fullscreen>,
      show_flag<&Remembered::fullscreen>},
     {"", "muted", nullptr, nullptr, apply_flag<&Remembered::muted>, show_flag<&Remembered::muted>},
+    {"", "effects_volume", nullptr, nullptr, apply_number<&Remembered::effects_volume, 0, 100>,
+     show_number<&Remembered::effects_volume>},
+    {"", "music_volume", nullptr, nullptr, apply_number<&Remembered::music_volume, 0, 100>,
+     show_number<&Remembered::music_volume>},
     {"window", "x", nullptr, nullptr, apply_number<&Remembered::window_x, INT16_MIN, INT16_MAX>,
      show_number<&Remembered::window_x>},
     {"window", "y", nullptr, nullptr, apply_number<&Remembered::window_y, INT16_MIN, INT16_MAX>,
@@ -439,8 +451,8 @@ void settings_parse(const std::string& text, const std::string& file_name, Setti
 
 std::string settings_default_text() {
   return "# Marlo and Wren's settings. The game only reads this file; delete a line to have its\n"
-         "# default back. The window's place, full screen and the mute are remembered\n"
-         "# elsewhere by the game itself.\n\n" +
+         "# default back. The window's place, full screen, the volumes and the mute are\n"
+         "# remembered elsewhere by the game itself.\n\n" +
          write_rows(
              SETTING_ROWS, Settings{}, true,
              +[](const Row<Settings>&, const Settings&) { return false; });

@@ -8,19 +8,22 @@
 
 #include "platform/platform.h"
 
+constexpr int32_t SETTING_UNSET = -1;
+
 struct Settings {
   int32_t speed = 100;  // percent of full speed, a speed the game plays at
   bool captions = false;
   ScaleMode scale = SCALE_FIT;
-  int32_t window_scale = 0;  // 0: the window keeps the size it was left at
-  int32_t effects_volume = 100;
-  int32_t music_volume = 100;
+  int32_t window_scale = 0;                // 0: the window keeps the size it was left at
+  int32_t effects_volume = SETTING_UNSET;  // unset: as last set in play
+  int32_t music_volume = SETTING_UNSET;
   KeyBindings bindings = platform_default_bindings();
 };
 
 struct Remembered {
   bool fullscreen = true;
   bool muted = false;
+  int32_t effects_volume = 100, music_volume = 100;
   // The window's place as a window: centred until it is moved, its width 0 until it is sized.
   int32_t window_x = WINDOW_CENTRED, window_y = WINDOW_CENTRED;
   int32_t window_width = 0, window_height = 0;

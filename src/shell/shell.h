@@ -28,6 +28,8 @@ void shell_play_as_recorded();
 constexpr size_t DEMO_LINE_SIZE = 160;
 struct DemoSummary;
 void shell_demo_line(const DemoSummary& summary, char* line, size_t size);
+// False once the demo's line could not be written to stdout (said on stderr).
+bool shell_demo_line_written();
 
 struct Settings;
 struct Remembered;

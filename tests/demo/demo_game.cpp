@@ -174,7 +174,8 @@ DemoRun record(const void* a) {
   game_speed = args.settings.speed;
   captions_on = args.settings.captions ? 1 : 0;
   if (!platform_init(PLATFORM_SCRIPTED) ||
-      !platform_record_demo(args.path, MW_VERSION, keep_summary, args.settings) || !start_game()) {
+      !platform_record_demo(args.path, MW_VERSION, keep_summary, nullptr, args.settings) ||
+      !start_game()) {
     run.messages = platform_error();
     return run;
   }

@@ -200,6 +200,24 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
               return check_frame(s, full);
             }),
             "");
+  // One pixel changed, at a corner and in the middle, alone of the whole frame: each reaches the
+  // screen though nothing else is sent again.
+  for (auto point : {std::pair{639, 479}, std::pair{320, 240}}) {
+    const int x = point.first, y = point.second;
+    pixels[size_t(y) * FRAME_W + size_t(x)] = pack_565(GREEN.r, GREEN.g, GREEN.b);
+    const int sx = int(full.x0 + (x + 0.5) * full.scale),
+              sy = int(full.y0 + (y + 0.5) * full.scale);
+    EXPECT_EQ(show_until([&](const Screenshot& s) {
+                return near(pixel(s, sx, sy), GREEN)
+                           ? std::string()
+                           : "the changed pixel " + std::to_string(x) + ", " + std::to_string(y) +
+                                 " is not shown";
+              }),
+              "");
+    Rgb was = frame_colour(x, y);
+    pixels[size_t(y) * FRAME_W + size_t(x)] =
+        pack_565(uint8_t(was.r), uint8_t(was.g), uint8_t(was.b));
+  }
 
   std::string props = run(std::string("xprop -name '") + TITLE + "' WM_CLASS _NET_WM_NAME");
   EXPECT_NE(props.find("WM_CLASS(STRING) = \"MANDW_CLASS\", \"MANDW_CLASS\""), std::string::npos)
@@ -489,6 +507,38 @@ TEST_P(ResizedWindow, AWindowScaleIsLoweredToWhatTheScreenHolds) {
               return check_by_rule(s, g.x, g.y, g.width, g.height, GetParam().mode);
             }),
             "");
+}
+
+// A remembered window comes back at its place and size; one remembered on a display that is gone
+// comes back centred, and one larger than the screen is cut to it.
+TEST_P(ResizedWindow, ARememberedPlaceIsKeptWhenItIsOnTheScreen) {
+  const struct {
+    WindowPlace remembered;
+    Geometry want;
+  } cases[] = {
+      {{30, 40, 1000, 750}, {30, 40, 1000, 750}},
+      {{5000, 40, 800, 600}, {560, 240, 800, 600}},
+      {{0, 0, 4000, 3000}, {0, 0, 1920, 1080}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform_init(PLATFORM_REAL));
+    platform_set_scale(GetParam().mode);
+    platform_set_window_place(c.remembered, 0);
+    open(true);
+    Geometry g;
+    EXPECT_EQ(show_until([&](const Screenshot&) {
+                g = window_geometry();
+                return g.x == c.want.x && g.y == c.want.y && g.width == c.want.width &&
+                               g.height == c.want.height
+                           ? ""
+                           : "window is " + std::to_string(g.width) + "x" +
+                                 std::to_string(g.height) + " at " + std::to_string(g.x) + ", " +
+                                 std::to_string(g.y);
+              }),
+              "")
+        << c.remembered.x << ", " << c.remembered.y;
+    platform_shutdown();
+  }
 }
 
 std::string scaled_name(const ::testing::TestParamInfo<Scaled>& info) {

@@ -83,7 +83,7 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
       {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, VK_NEXT},
       {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0},
       {SDLK_KP_7, SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7},
-      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD},
+      {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
       {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
       {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, VK_OEM_5},
       {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
@@ -220,6 +220,7 @@ TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
       {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
       {"a letter of a Cyrillic layout on W's place", 0x0446, SDL_SCANCODE_W, VK_UP},
       {"M mutes, and is nothing else", SDLK_m, SDL_SCANCODE_M, 0},
+      {"M again unmutes", SDLK_m, SDL_SCANCODE_M, 0},
       {"an unbound key", SDLK_k, SDL_SCANCODE_K, 'K'},
   };
   KeyBindings moved = platform_default_bindings();
@@ -263,6 +264,32 @@ TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
       EXPECT_EQ(got[1].wparam, uint32_t(c.vk));
     }
   }
+}
+
+// The volume keys step both volumes, unmute, stop at the ends, and reach the game no more than
+// the mute does.
+TEST_F(PlatformWindow, TheVolumeKeysStepBothVolumesAndNothingElse) {
+  platform_set_volumes(100, 50);
+  platform_set_muted(true);
+  const auto press = [](SDL_Keycode sym, SDL_Scancode scancode) {
+    push_key(true, sym, scancode);
+    push_key(true, sym, scancode, true);  // a repeat steps nothing
+    push_key(false, sym, scancode);
+  };
+  press(SDLK_MINUS, SDL_SCANCODE_MINUS);
+  press(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_FALSE(platform_muted());
+  int32_t effects = 0, music = 0;
+  platform_volumes(&effects, &music);
+  EXPECT_EQ(effects, 100 - 2 * VOLUME_STEP);
+  EXPECT_EQ(music, 50 - 2 * VOLUME_STEP);
+  for (int i = 0; i < 5; ++i) press(SDLK_EQUALS, SDL_SCANCODE_EQUALS);
+  press(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS);
+  EXPECT_TRUE(drain().empty());
+  platform_volumes(&effects, &music);
+  EXPECT_EQ(effects, 100);
+  EXPECT_EQ(music, 50 + 4 * VOLUME_STEP);
 }
 
 TEST_F(PlatformWindow, CloseRequestEndsInDestroyAndTheQuitRequest) {

@@ -113,7 +113,7 @@ down = [3]
 )",
      {R"(settings.toml:2:9: display.scale: should be "fit" or "integer"; the default ("fit") is)",
       ":3:16: display.window_scale: should be a whole number from 1 to 16; the default (unset)",
-      ":5:18: sound.effects_volume: should be a whole number from 0 to 100; the default (100)",
+      ":5:18: sound.effects_volume: should be a whole number from 0 to 100; the default (unset)",
       "settings.toml:7:6: keys.up: should be a list of key names",
       "settings.toml:8:9: keys.down: should hold key names in quotes"},
      all_defaults},
@@ -189,9 +189,10 @@ TEST(Settings, TheDefaultFileIsEverySettingAtItsDefault) {
   settings_parse(text, "default", &s, &problems);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
   all_defaults(s);
-  for (const char* part : {"scale = \"fit\"", "# window_scale = 2", "effects_volume = 100",
-                           "up = [\"Up\", \"W\"]", "pause = [\"P\", \"F1\", \"Escape\", \"Pause\"]",
-                           "mute = [\"M\"]", "confirm = [\"a\"]", "fullscreen = []"})
+  for (const char* part :
+       {"scale = \"fit\"", "# window_scale = 2", "effects_volume = 100", "up = [\"Up\", \"W\"]",
+        "pause = [\"P\", \"F1\", \"Escape\", \"Pause\"]", "mute = [\"M\"]", "confirm = [\"a\"]",
+        "fullscreen = []", "# effects_volume = 100", "quieter = [\"-\", \"Keypad -\"]"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
@@ -227,6 +228,8 @@ TEST(Remembered, WhatIsWrittenIsReadBack) {
   r.window_y = 40;
   r.window_width = 1000;
   r.window_height = 750;
+  r.effects_volume = 30;
+  r.music_volume = 0;
   Remembered back;
   ASSERT_TRUE(remembered_parse(remembered_text(r), &back)) << remembered_text(r);
   EXPECT_FALSE(back.fullscreen);
@@ -235,6 +238,8 @@ TEST(Remembered, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(back.window_y, 40);
   EXPECT_EQ(back.window_width, 1000);
   EXPECT_EQ(back.window_height, 750);
+  EXPECT_EQ(back.effects_volume, 30);
+  EXPECT_EQ(back.music_volume, 0);
 
   // A window never moved nor sized leaves its place out, and comes back centred and unsized.
   Remembered fresh;
@@ -339,7 +344,7 @@ TEST_F(Keeping, ABadSettingsFileIsNamedAndNeverWritten) {
   EXPECT_EQ(shell_read_settings(options, &s, out.stream, err.stream), 0);
   EXPECT_EQ(err.done(), "marlo-and-wren: " + path +
                             ":2:16: sound.music_volume: 500 is not a whole number from 0 to 100; "
-                            "the default (100) is used\n");
+                            "the default (unset) is used\n");
   EXPECT_EQ(s.effects_volume, 30);
   EXPECT_EQ(out.done(), settings_keys_text(s));
   EXPECT_EQ(read(path), text);
@@ -369,5 +374,23 @@ TEST_F(Keeping, WithoutAHomeTheGamePlaysOnAndSaysOnceThatItCannotRemember) {
   shell_remember(err.stream);
   const std::string said = err.done();
   EXPECT_EQ(said,
-            "marlo-and-wren: no home folder: the game cannot remember its window and the mute\n");
+            "marlo-and-wren: no home folder: the game cannot remember its window and the volume\n");
+}
+
+// The volumes the player set in play come back, unless the settings give them.
+TEST_F(Keeping, TheSettingsVolumesWinOverTheRememberedOnes) {
+  Remembered remembered;
+  remembered.effects_volume = 30;
+  remembered.music_volume = 60;
+  Settings settings;
+  int32_t effects = 0, music = 0;
+  shell_apply_settings(Options{}, settings, remembered);
+  platform_volumes(&effects, &music);
+  EXPECT_EQ(effects, 30);
+  EXPECT_EQ(music, 60);
+  settings.music_volume = 80;
+  shell_apply_settings(Options{}, settings, remembered);
+  platform_volumes(&effects, &music);
+  EXPECT_EQ(effects, 30);
+  EXPECT_EQ(music, 80);
 }
