@@ -84,7 +84,10 @@ replay_line() {
 case "$part" in
   unit)
     cd "$build"
-    ctest --output-on-failure -j 4 --timeout 300 -E "$skipped"
+    # Under a full test run, Wine has been seen to end a test's process at once with no output
+    # (one test in 459, never again in repeated runs): a second try tells that from a real
+    # failure, which the scripted tests repeat exactly.
+    ctest --output-on-failure -j 4 --timeout 300 --repeat until-pass:2 -E "$skipped"
     ;;
 
   walkthrough)
