@@ -3,13 +3,18 @@
 set -euo pipefail
 
 # `run` is what building and playing need; `package` adds what building the Debian package
-# needs; `test` adds the tests' tools (the default).
+# needs; `web` is what the browser build needs; `test` adds the tests' tools and the browser
+# build's (the default).
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev timgm6mb-soundfont
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
 package_packages=(file)
+# dpkg-dev unpacks the SDL source packages; Chromium is for the browser tests.
+web_packages=(emscripten nodejs dpkg-dev freepats chromium)
+# Debian's nodejs leaves npm to a package of its own, which other builds of nodejs bring along.
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
@@ -18,8 +23,9 @@ test_packages=(
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|test|web]" >&2; exit 2 ;;
 esac
 
 missing=()
