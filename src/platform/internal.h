@@ -3,10 +3,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <string>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 
 // platform_core.cpp
@@ -45,15 +45,6 @@ constexpr const char* DISPLAY_PATH_VARIABLE = "MW_DISPLAY_PATH";
 // The forcing value decides; else, without a GPU device, the surface; else ask the renderer.
 DisplayPath display_path_without_probe(const char* forced, bool gpu_device);
 DisplayPath display_path_for_renderer(const char* renderer);
-bool display_gpu_device_present();
-// Asks the OpenGL renderer's name in a child process, while this one goes on; the finish waits
-// for the answer, empty when there is no OpenGL.
-struct RendererProbe {
-  pid_t pid;
-  int fd;
-};
-RendererProbe display_probe_start();
-std::string display_probe_finish(RendererProbe probe);
 
 // window.cpp
 void window_reset();
@@ -64,9 +55,6 @@ void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 void window_toggle_fullscreen();
 DisplayPath window_display_path();
-// window_manager.cpp: whether full screen is asked of the system (false: the window covers the
-// desktop by itself).
-bool window_fullscreen_by_system(SDL_Window* w);
 
 // files.cpp
 void files_reset();
@@ -75,10 +63,6 @@ void files_reset();
 void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
-
-// video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
-// platform's error, when no display answers, even after one more try.
-bool video_start();
 
 // files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
 // when it can.

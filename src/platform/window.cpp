@@ -22,18 +22,20 @@ bool windowed_start = false;
 DisplayPath display_path = DISPLAY_PATH_SURFACE;
 
 bool start_video(const char* class_name) {
-  // SDL's X11 driver takes the window class from here when it starts.
-  setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
+  os_set_window_class(class_name);
   // The path decides the window's kind, so it is known before the window is made; the renderer's
   // name, where it must be asked, is asked while video starts.
-  display_path =
-      display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+  display_path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), os_gpu_device_present());
   RendererProbe probe =
-      display_path == DISPLAY_PATH_ASK ? display_probe_start() : RendererProbe{-1, -1};
-  video_started = video_start();
+      display_path == DISPLAY_PATH_ASK ? os_renderer_probe_start() : RendererProbe{-1, -1};
+  const std::string no_video = os_video_start();
+  video_started = no_video.empty();
   if (display_path == DISPLAY_PATH_ASK)
-    display_path = display_path_for_renderer(display_probe_finish(probe).c_str());
-  if (!video_started) return false;
+    display_path = display_path_for_renderer(os_renderer_probe_finish(probe).c_str());
+  if (!video_started) {
+    platform_set_error("%s", no_video.c_str());
+    return false;
+  }
   // Otherwise SDL would draw the window's surface through an OpenGL renderer of its own.
   if (display_path == DISPLAY_PATH_SURFACE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return true;
@@ -111,7 +113,7 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
       the_window = Window{};
       return nullptr;
     }
-    the_window.system_fullscreen = window_fullscreen_by_system(the_window.sdl);
+    the_window.system_fullscreen = os_fullscreen_by_system(the_window.sdl);
     // While the window is hidden this only marks it for the window manager, without a wait.
     if (!windowed_start && the_window.system_fullscreen)
       SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "game/state.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 #include "shell/shell.h"
@@ -29,15 +30,16 @@ bool pump_pass(int32_t* exit_code) {
 }
 
 int shell_main(int argc, char** argv) {
+  os_process_start();
   Options options;
   int early_exit = options_handle(argc, argv, &options, stdout, stderr);
   if (early_exit != OPTIONS_RUN_GAME) return early_exit;
   if (!platform_init(PLATFORM_REAL)) {
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    os_report_fatal(platform_error());
     return EXIT_NO_WINDOW;
   }
   if (!shell_start_demo(options)) {
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    os_report_fatal(platform_error());
     platform_shutdown();
     return EXIT_DEMO_FAILED;
   }
@@ -47,7 +49,7 @@ int shell_main(int argc, char** argv) {
   Window* window =
       platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
   if (window == nullptr) {
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    os_report_fatal(platform_error());
     platform_shutdown();
     return EXIT_NO_WINDOW;
   }

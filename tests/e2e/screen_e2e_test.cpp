@@ -313,7 +313,7 @@ TEST(BareXServerOpenGL, IsASoftwareRasterizerByTheProbe) {
   std::string error;
   ASSERT_TRUE(xvfb_start(640, 480, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  const std::string renderer = display_probe_finish(display_probe_start());
+  const std::string renderer = os_renderer_probe_finish(os_renderer_probe_start());
   platform_shutdown();
   process_stop(&server, SIGTERM);
   EXPECT_NE(renderer, "") << "no OpenGL renderer answered (is Mesa's libgl1-mesa-dri installed?)";

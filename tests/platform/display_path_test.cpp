@@ -75,7 +75,7 @@ TEST(DisplayPath, TheProbeAnswersEmptyWithoutADisplay) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  EXPECT_EQ(display_probe_finish(display_probe_start()), "");
+  EXPECT_EQ(os_renderer_probe_finish(os_renderer_probe_start()), "");
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   platform_shutdown();
 }
