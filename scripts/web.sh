@@ -50,12 +50,14 @@ if [[ ! -f $deps/built.txt || $(cat "$deps/built.txt") != "$wanted" ]]; then
   echo "$wanted" > "$deps/built.txt"
 fi
 
-# The pictures, sounds and song come from the host's generator, in the Release build's folder.
+# The pictures, sounds and song come from the host's generator, in the Release build's folder,
+# and so do the song's patches for Timidity.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF > /dev/null
 cmake --build build -j "$jobs" --target assets
 
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF \
-  -DMW_WEB_PREFIX="$prefix" -DMW_WEB_ASSETS="$(realpath build)"
+  -DMW_WEB_PREFIX="$prefix" -DMW_WEB_ASSETS="$(realpath build)" \
+  -DMW_WEB_PATCHES="$(realpath build)/timidity"
 cmake --build "$build" -j "$jobs"
 
 if [[ ${3:-} == test ]]; then

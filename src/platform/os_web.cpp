@@ -1,0 +1,77 @@
+// The operating-system interface in a browser's page, under emscripten. The page (index.html)
+// holds the canvas the window draws in, scales it, switches full screen and shows the game's
+// problems; the game's files are the preloaded ones at the root of emscripten's file system.
+#include <SDL.h>
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/os.h"
+
+namespace {
+constexpr double NS_PER_MS = 1e6;
+}  // namespace
+
+void os_process_start() {}
+
+// Said on stderr, as elsewhere, and in the page, where a player looks.
+void os_report_fatal(const char* message) {
+  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  MAIN_THREAD_EM_ASM({ if (Module.showProblem) Module.showProblem(UTF8ToString($0)); }, message);
+}
+
+int64_t os_monotonic_ns() { return int64_t(emscripten_get_now() * NS_PER_MS); }
+
+// The page has one thread, which must go back to the browser to let it show the frame and take
+// the keys: the sleep hands control back (ASYNCIFY) for the whole milliseconds left, rounded up.
+// A browser's timer may still end a little early, and one asked for less than 4 ms after others
+// is held back to 4 ms, a frame's tenth: what is left then is waited out here.
+void os_sleep_until(int64_t deadline_ns) {
+  const int64_t left_ns = deadline_ns - os_monotonic_ns();
+  if (left_ns <= 0) return;
+  emscripten_sleep(unsigned((left_ns + int64_t(NS_PER_MS) - 1) / int64_t(NS_PER_MS)));
+  while (os_monotonic_ns() < deadline_ns) {
+  }
+}
+
+// The files are all in memory: none can block.
+FILE* os_open_regular(const char* path, const char* mode) {
+  struct stat st;
+  if (stat(path, &st) != 0) return nullptr;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    return nullptr;
+  }
+  return fopen(path, mode);
+}
+
+bool os_real_path(const char* path, std::string* out) {
+  char resolved[PATH_MAX];
+  if (realpath(path, resolved) == nullptr) return false;
+  *out = resolved;
+  return true;
+}
+
+std::string os_program_folder() { return "/"; }
+
+// A page keeps no settings files; what it writes as it plays lasts for the visit.
+std::string os_config_dir() { return ""; }
+std::string os_state_dir() { return ""; }
+
+// The frame goes to the canvas's 2D context, which every browser has, without WebGL.
+bool os_gpu_device_present() { return false; }
+RendererProbe os_renderer_probe_start() { return RendererProbe{-1, -1}; }
+std::string os_renderer_probe_finish(RendererProbe) { return ""; }
+
+void os_set_window_class(const char*) {}
+
+std::string os_video_start() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+  return std::string("the page gives no canvas to draw in: ") + SDL_GetError();
+}
+
+// The page switches full screen itself (its button and F11); the window stays the 640x480 frame.
+bool os_fullscreen_by_system(SDL_Window*) { return false; }

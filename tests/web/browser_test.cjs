@@ -1,0 +1,191 @@
+// The browser's game in headless Chromium, from a server on 127.0.0.1:
+//   node browser_test.cjs CASE WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]
+// CASE is one of:
+//   play    the title, then Level 1 from Enter; an arrow key moves the hero; 30 to 34 frames a
+//           second over 5 s; the sound runs after the first key and is not silent; the frame
+//           fits the page with its aspect kept; no console error
+//   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
+//   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message; Quit
+//           on the title ends the game and the page offers to play again
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { W, readBmp, share, start, openPage, frame, waitForPicture } = require('./page.cjs');
+
+const [kind, webBuild, hostBuild, demoDir, shotDir] = process.argv.slice(2);
+const picture = (name) => readBmp(path.join(hostBuild, 'images', name));
+const LONG_MS = 120000;  // what a busy machine may take; a passing run takes a fraction of it
+
+// The leftmost column, from x = 240 on, where the hero's rows differ from the Level 1 picture:
+// the hero's left edge while it is right of the bear, which starts in the top left corner.
+const HERO_TOP = 216, HERO_H = 48;
+function heroLeft(f, level1) {
+  for (let x = 240; x < W; ++x) {
+    for (let y = HERO_TOP; y < HERO_TOP + HERO_H; ++y) {
+      if (f[y * W + x] !== level1.pixels[y * W + x]) return x;
+    }
+  }
+  return -1;
+}
+
+async function screenshot(page, name) {
+  if (!shotDir) return;
+  fs.mkdirSync(shotDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotDir, name) });
+}
+
+async function play(session) {
+  const { page, errors } = await openPage(session, { width: 1280, height: 720 });
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  await screenshot(page, 'title-1280x720.png');
+
+  // The frame as large as the page allows, 4:3, centred, its pixels not smoothed.
+  const fits = async () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: r.width, h: r.height, left: r.left, top: r.top, vw: innerWidth, vh: innerHeight,
+             rendering: getComputedStyle(c).imageRendering };
+  });
+  for (const viewport of [{ width: 1280, height: 720 }, { width: 600, height: 800 }]) {
+    await page.setViewportSize(viewport);
+    const r = await fits();
+    assert.ok(Math.abs(r.w * 3 - r.h * 4) <= 4, `the frame is ${r.w}x${r.h}, not 4:3`);
+    assert.ok(Math.abs(r.w - r.vw) < 1 || Math.abs(r.h - r.vh) < 1, `the frame does not fill ${r.vw}x${r.vh}`);
+    assert.ok(Math.abs(r.left * 2 + r.w - r.vw) <= 2 && Math.abs(r.top * 2 + r.h - r.vh) <= 2, 'not centred');
+    assert.strictEqual(r.rendering, 'pixelated');
+  }
+  await screenshot(page, 'title-600x800.png');
+  await page.setViewportSize({ width: 1280, height: 720 });
+
+  // A player's browser holds the sound back until the first key or click, and the page says so
+  // meanwhile. Headless Chromium lets any page play at once, so the test holds it back itself.
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: LONG_MS });
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  const note = () => page.evaluate(() => document.getElementById('note').textContent);
+  await page.waitForFunction(() => /key or click/.test(document.getElementById('note').textContent),
+                             null, { timeout: LONG_MS });
+
+  const level1 = picture('l1.bmp');
+  await page.keyboard.press('Enter');
+  let f = await waitForPicture(page, level1, 'Level 1');
+  await screenshot(page, 'level1-1280x720.png');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: LONG_MS });
+  assert.strictEqual(await note(), '', 'the page still asks for a key once the sound runs');
+  // "Here we go!" plays at Level 1's start, and the song goes on.
+  await page.waitForFunction(() => window.__mw.loudness() > 0.01, null, { timeout: LONG_MS, polling: 20 });
+
+  // The hero stands until an arrow key sets it going: right, 6 pixels a frame.
+  const start = heroLeft(f, level1);
+  assert.ok(start >= 280 && start <= 300, `the hero's left edge is at ${start}, not near 288`);
+  await page.keyboard.press('ArrowRight');
+  const until = Date.now() + LONG_MS;
+  let moved = start;
+  while (moved < start + 24) {
+    assert.ok(Date.now() < until, `the hero did not move right from ${start}`);
+    f = await frame(page);
+    if (f && share(f, level1) > 0.6) moved = Math.max(moved, heroLeft(f, level1));
+  }
+
+  // The frame rate over 5 s, counted as the frames reach the canvas.
+  const rate = await page.evaluate(async () => {
+    const from = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    const to = performance.now();
+    return window.__mw.frames.filter((t) => t >= from && t < to).length / ((to - from) / 1000);
+  });
+  console.log(`frames a second over 5 s: ${rate.toFixed(1)}`);
+  assert.ok(rate >= 30 && rate <= 34, `${rate.toFixed(1)} frames a second, not 30 to 34`);
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
+async function replay(session) {
+  const { page, lines } = await openPage(session);
+  const demo = [...fs.readFileSync(path.join(demoDir, 'walkthrough.demo'))];
+  const expected = 'replayed ' + fs.readFileSync(path.join(demoDir, 'walkthrough.sum'), 'utf8').trim();
+  // The page's own Module gets the command line and the demo file on their way in.
+  await page.addInitScript((bytes) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (!module) {
+          m.arguments.push('--replay', '/walkthrough.demo', '--replay-fast');
+          m.preRun.push(() => m.FS.writeFile('/walkthrough.demo', new Uint8Array(bytes)));
+        }
+        module = m;
+      },
+    });
+  }, demo);
+  await page.goto(session.url);
+  await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
+                             null, { timeout: 600000 });
+  const line = lines.find((l) => l.startsWith('replayed '));
+  console.log(`browser: ${line}`);
+  console.log(`Linux:   ${expected}`);
+  assert.strictEqual(line, expected);
+}
+
+async function faults(session) {
+  const message = async (page) => {
+    await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
+                               null, { timeout: LONG_MS });
+    return page.evaluate(() => document.getElementById('message-text').textContent);
+  };
+  const cases = [
+    { name: 'missing data', file: 'marlo-and-wren.data', fault: (route) => route.fulfill({ status: 404 }),
+      says: /data \(marlo-and-wren\.data\) is missing .*404/ },
+    { name: 'cut data', file: 'marlo-and-wren.data', fault: async (route) => {
+      const body = (await (await route.fetch()).body()).subarray(0, 1000000);
+      await route.fulfill({ body, contentType: 'application/octet-stream' });
+    }, says: /data \(marlo-and-wren\.data\) is damaged: 1000000 bytes where \d+ were expected/ },
+    { name: 'altered data', file: 'marlo-and-wren.data', fault: async (route) => {
+      const body = Buffer.from(await (await route.fetch()).body());
+      body[body.length >> 1] ^= 0xff;
+      await route.fulfill({ body, contentType: 'application/octet-stream' });
+    }, says: /data \(marlo-and-wren\.data\) is damaged$/ },
+    { name: 'missing program', file: 'marlo-and-wren.wasm', fault: (route) => route.fulfill({ status: 404 }),
+      says: /could not start: .*wasm/i },
+  ];
+  for (const c of cases) {
+    const { page } = await openPage(session);
+    await page.route(`**/${c.file}`, c.fault);
+    await page.goto(session.url);
+    const text = await message(page);
+    console.log(`${c.name}: ${text}`);
+    assert.match(text, c.says, c.name);
+    assert.match(text, /^The game could not start: /);
+    await page.close();
+  }
+
+  // Quit on the title: the game ends as on the desktop, and the page offers another game.
+  const { page, errors } = await openPage(session);
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  assert.match(await message(page), /Thanks for playing/);
+  await page.click('#again');
+  await waitForPicture(page, picture('menu.bmp'), 'the title again');
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
+(async () => {
+  const cases = { play, replay, faults };
+  if (!cases[kind] || !webBuild || !hostBuild || !demoDir) {
+    console.error('usage: node browser_test.cjs play|replay|faults WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
+    process.exit(2);
+  }
+  const session = await start(webBuild);
+  try {
+    await cases[kind](session);
+  } finally {
+    await session.close();
+  }
+  console.log(`${kind}: passed`);
+})().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exit(1);
+});
