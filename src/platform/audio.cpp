@@ -33,6 +33,18 @@ constexpr size_t MIDI_CHUNK_SIZE_AT = 4;
 constexpr size_t MIDI_TRACK_COUNT_AT = 10;
 constexpr size_t READ_BLOCK_BYTES = 4096;
 constexpr size_t SHOWN_NAME_BYTES = 4096;
+// SDL_mixer's own Timidity (the synthesizer of the Windows build) plays with the instrument
+// patches shipped beside the game; FluidSynth plays with soundfonts.
+constexpr const char* TIMIDITY_CONFIG = "timidity/timidity.cfg";
+constexpr const char* FLUIDSYNTH = "FLUIDSYNTH";
+
+// Read when the mixer opens, so set before; wherever the current folder is.
+void choose_timidity_config() {
+  char path[SHOWN_NAME_BYTES];
+  if (std::getenv("TIMIDITY_CFG") == nullptr &&
+      platform_asset_path(TIMIDITY_CONFIG, path, sizeof path) && !files_path_problem(path))
+    Mix_SetTimidityCfg(path);
+}
 
 }  // namespace
 
@@ -90,6 +102,7 @@ void settle() {
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  choose_timidity_config();
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
   device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
@@ -328,9 +341,9 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   platform_disk_name(name, shown, sizeof shown);
   report_cut_tracks(song->bytes, shown);
   if (performance->device->silent) return song;
-  // The synthesizer would take the song and play it silently.
+  // FluidSynth would take the song and play it silently.
   std::string refused;
-  if (!Mix_EachSoundFont(soundfont_usable, &refused)) {
+  if (Mix_HasMusicDecoder(FLUIDSYNTH) && !Mix_EachSoundFont(soundfont_usable, &refused)) {
     std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
                  refused.empty() ? "none is set" : refused.c_str());
     delete song;
