@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet install package clean
+.PHONY: run test build build-test soak lint bench assets-sheet install package web serve-web bench-web clean
 
 build:
 	@bash scripts/setup.sh run
@@ -20,7 +20,9 @@ build-test:
 	  -DCMAKE_CXX_COMPILER=$$(command -v clang++ || echo c++)
 	cmake --build build-test -j $(JOBS)
 
+# The browser tests load the browser build made with the test build's pictures.
 test: build-test
+	@bash scripts/web.sh build-web $(JOBS) build-test test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
 # The long soak: 200 000 frames of the real game under the sanitizers (the test runs 20 000).
@@ -61,8 +63,21 @@ package:
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
 	cd "$(PACKAGE_BUILD)" && cpack
 
+# The game for the browser, in build-web/ (index.html and what it loads), and a look at it on
+# this machine alone.
+web:
+	@bash scripts/web.sh build-web $(JOBS) build
+
+serve-web: web
+	node packaging/web/serve.cjs build-web 8000
+
+# The browser's start-up in headless Chromium, and the download's size.
+bench-web:
+	@bash scripts/web.sh build-web $(JOBS) build test
+	NODE_PATH=build-web/driver/node_modules node bench/web_startup.cjs build-web build
+
 assets-sheet: build
 	cmake --build build --target assets-sheet
 
 clean:
-	rm -rf build build-test build-package
+	rm -rf build build-test build-package build-web

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # `make web`: the game for the browser, built with Debian's emscripten into BUILD (build-web).
 # SDL2 and SDL2_mixer are built from Debian's source packages once, into BUILD/deps; emscripten's
-# own cache is BUILD/emcache. With `test`, the browser tests' driver is installed too.
-#   scripts/web.sh BUILD JOBS [test]
+# own cache is BUILD/emcache. The pictures, sounds and the song's patches come from the host's
+# generator in HOST (build, the Release build, made here when missing; `make test` gives its own
+# build-test). With `test`, the browser tests' driver is installed too.
+#   scripts/web.sh BUILD JOBS HOST [test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-web}")
 jobs=${2:-2}
+host=${3:-build}
 
 bash scripts/setup.sh web
 # emcc runs its JavaScript parts on node, which finds Debian's acorn only here.
@@ -50,17 +53,18 @@ if [[ ! -f $deps/built.txt || $(cat "$deps/built.txt") != "$wanted" ]]; then
   echo "$wanted" > "$deps/built.txt"
 fi
 
-# The pictures, sounds and song come from the host's generator, in the Release build's folder,
-# and so do the song's patches for Timidity.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF > /dev/null
-cmake --build build -j "$jobs" --target assets
+if [[ ! -f $host/CMakeCache.txt ]]; then
+  cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF > /dev/null
+fi
+cmake --build "$host" -j "$jobs" --target assets windows-patches
+host=$(realpath "$host")
 
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF \
-  -DMW_WEB_PREFIX="$prefix" -DMW_WEB_ASSETS="$(realpath build)" \
-  -DMW_WEB_PATCHES="$(realpath build)/timidity"
+  -DMW_WEB_PREFIX="$prefix" -DMW_WEB_ASSETS="$host" \
+  -DMW_WEB_PATCHES="$host/timidity"
 cmake --build "$build" -j "$jobs"
 
-if [[ ${3:-} == test ]]; then
+if [[ ${4:-} == test ]]; then
   # The browser tests' driver, at the version the lock file pins.
   driver=$build/driver
   if ! cmp -s tests/web/package-lock.json "$driver/installed.json"; then

@@ -73,8 +73,11 @@ async function play(session) {
   await screenshot(page, 'level1-1280x720.png');
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: LONG_MS });
   assert.strictEqual(await note(), '', 'the page still asks for a key once the sound runs');
-  // "Here we go!" plays at Level 1's start, and the song goes on.
+  // "Here we go!" plays at Level 1's start, and the song goes on after it (Timidity's).
+  const level1Seen = await page.evaluate(() => performance.now());
   await page.waitForFunction(() => window.__mw.loudness() > 0.01, null, { timeout: LONG_MS, polling: 20 });
+  await page.waitForFunction((from) => performance.now() > from + 3000 && window.__mw.loudness() > 0.01,
+                             level1Seen, { timeout: LONG_MS, polling: 20 });
 
   // The hero stands until an arrow key sets it going: right, 6 pixels a frame.
   const start = heroLeft(f, level1);
@@ -147,7 +150,7 @@ async function faults(session) {
       await route.fulfill({ body, contentType: 'application/octet-stream' });
     }, says: /data \(marlo-and-wren\.data\) is damaged$/ },
     { name: 'missing program', file: 'marlo-and-wren.wasm', fault: (route) => route.fulfill({ status: 404 }),
-      says: /could not start: .*wasm/i },
+      says: /program \(marlo-and-wren\.wasm\) could not be loaded/ },
   ];
   for (const c of cases) {
     const { page } = await openPage(session);
@@ -157,6 +160,7 @@ async function faults(session) {
     console.log(`${c.name}: ${text}`);
     assert.match(text, c.says, c.name);
     assert.match(text, /^The game could not start: /);
+    await screenshot(page, `${c.name.replace(' ', '-')}.png`);
     await page.close();
   }
 
@@ -165,8 +169,13 @@ async function faults(session) {
   await page.goto(session.url);
   await waitForPicture(page, picture('menu.bmp'), 'the title');
   await page.keyboard.press('ArrowDown');
+  await page.evaluate(() => { window.__sound = Module.SDL2.audioContext; });
   await page.keyboard.press('Enter');
   assert.match(await message(page), /Thanks for playing/);
+  // The sound ends with the game, and the page no longer asks for a key to start it.
+  await page.waitForFunction(() => window.__sound.state === 'closed', null, { timeout: LONG_MS });
+  assert.strictEqual(await page.evaluate(() => document.getElementById('note').textContent), '');
+  await screenshot(page, 'ended.png');
   await page.click('#again');
   await waitForPicture(page, picture('menu.bmp'), 'the title again');
   assert.deepStrictEqual(errors, [], 'the page logged errors');
