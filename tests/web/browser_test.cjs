@@ -4,6 +4,7 @@
 //   play    the title, then Level 1 from Enter; an arrow key moves the hero; 30 to 34 frames a
 //           second over 5 s; the sound runs after the first key and is not silent; the frame
 //           fits the page with its aspect kept; no console error
+//   gamepad a standard gamepad's A starts Level 1 from the title and its D-pad moves the hero
 //   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
 //   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message; Quit
 //           on the title ends the game and the page offers to play again
@@ -103,6 +104,45 @@ async function play(session) {
   assert.deepStrictEqual(errors, [], 'the page logged errors');
 }
 
+// A standard gamepad, as the browser's Gamepad API gives one: A chooses on the title, the D-pad
+// steers, as on the desktop.
+async function gamepad(session) {
+  const { page, errors } = await openPage(session);
+  await page.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    const pad = { id: 'Test gamepad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                  axes: [0, 0, 0, 0], buttons };
+    navigator.getGamepads = () => [pad];
+    window.__press = (button, down) => {
+      buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    };
+  });
+  const tap = async (button) => {
+    await page.evaluate((b) => window.__press(b, true), button);
+    const shown = await page.evaluate(() => window.__mw.frames.length);
+    // Held for two frames, so that the game's once-a-frame look sees it.
+    await page.waitForFunction((n) => window.__mw.frames.length >= n + 2, shown, { timeout: LONG_MS });
+    await page.evaluate((b) => window.__press(b, false), button);
+  };
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  const PAD_A = 0, PAD_RIGHT = 15;
+  await tap(PAD_A);
+  const level1 = picture('l1.bmp');
+  let f = await waitForPicture(page, level1, 'Level 1 from the gamepad');
+  const start = heroLeft(f, level1);
+  await tap(PAD_RIGHT);
+  const until = Date.now() + LONG_MS;
+  let moved = start;
+  while (moved < start + 24) {
+    assert.ok(Date.now() < until, `the D-pad did not move the hero right from ${start}`);
+    f = await frame(page);
+    if (f && share(f, level1) > 0.6) moved = Math.max(moved, heroLeft(f, level1));
+  }
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
 async function replay(session) {
   const { page, lines } = await openPage(session);
   const demo = [...fs.readFileSync(path.join(demoDir, 'walkthrough.demo'))];
@@ -182,9 +222,9 @@ async function faults(session) {
 }
 
 (async () => {
-  const cases = { play, replay, faults };
+  const cases = { play, gamepad, replay, faults };
   if (!cases[kind] || !webBuild || !hostBuild || !demoDir) {
-    console.error('usage: node browser_test.cjs play|replay|faults WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
+    console.error('usage: node browser_test.cjs play|gamepad|replay|faults WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
     process.exit(2);
   }
   const session = await start(webBuild);
