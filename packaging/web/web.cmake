@@ -29,7 +29,7 @@ add_subdirectory(src)
 # give. SDL's audio asks for two library functions by name, listed in a file of their own: CMake
 # does not pass a "$" through to the link.
 target_link_options(marlo-and-wren PRIVATE
-  -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web
+  -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
   -sEXPORTED_RUNTIME_METHODS=[FS]
   "SHELL:--preload-file ${MW_WEB_ASSETS}/images@/images"

@@ -13,9 +13,42 @@
 
 namespace {
 constexpr double NS_PER_MS = 1e6;
+// What the game remembers lives in the browser's storage (IndexedDB), seen as this folder.
+constexpr const char* STATE_FOLDER = "/state";
+constexpr unsigned STATE_POLL_MS = 10;
+constexpr int STATE_SAVE_MS = 1000;
 }  // namespace
 
-void os_process_start() {}
+// The state folder is filled from the browser's storage before the game reads it, and written back
+// every second while the game runs and when the page is left: the game itself writes plain files.
+// Without storage (a private window, say) the folder still serves for the visit.
+void os_process_start() {
+  EM_ASM(
+      {
+        const folder = UTF8ToString($0);
+        Module.stateLoaded = false;
+        try {
+          FS.mkdir(folder);
+          FS.mount(IDBFS, {}, folder);
+        } catch (e) {
+          Module.stateLoaded = true;
+          return;
+        }
+        let saving = false;
+        const save = () => {
+          if (saving) return;
+          saving = true;
+          FS.syncfs(false, () => { saving = false; });
+        };
+        FS.syncfs(true, () => {
+          Module.stateLoaded = true;
+          setInterval(save, $1);
+          addEventListener('pagehide', save);
+        });
+      },
+      STATE_FOLDER, STATE_SAVE_MS);
+  while (!EM_ASM_INT({ return Module.stateLoaded; })) emscripten_sleep(STATE_POLL_MS);
+}
 
 // Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_report_fatal(const char* message) {
@@ -57,9 +90,9 @@ bool os_real_path(const char* path, std::string* out) {
 
 std::string os_program_folder() { return "/"; }
 
-// A page keeps no settings files; what it writes as it plays lasts for the visit.
+// A page has no settings file a player could edit.
 std::string os_config_dir() { return ""; }
-std::string os_state_dir() { return ""; }
+std::string os_state_dir() { return STATE_FOLDER; }
 
 // The frame goes to the canvas's 2D context, which every browser has, without WebGL.
 bool os_gpu_device_present() { return false; }

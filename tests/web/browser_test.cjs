@@ -5,6 +5,7 @@
 //           second over 5 s; the sound runs after the first key and is not silent; the frame
 //           fits the page with its aspect kept; no console error
 //   gamepad a standard gamepad's A starts Level 1 from the title and its D-pad moves the hero
+//   state   a file in the game's state folder is there again after a reload
 //   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
 //   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message; Quit
 //           on the title ends the game and the page offers to play again
@@ -59,6 +60,23 @@ async function play(session) {
   }
   await screenshot(page, 'title-600x800.png');
   await page.setViewportSize({ width: 1280, height: 720 });
+
+  // F11 and the button switch the page to full screen and back; the game's window stays the
+  // 640x480 frame, which the page scales.
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: LONG_MS });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: LONG_MS });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: LONG_MS });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: LONG_MS });
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  assert.deepStrictEqual(size, [640, 480], 'the game resized its window');
+  await waitForPicture(page, picture('menu.bmp'), 'the title after full screen');
 
   // A player's browser holds the sound back until the first key or click, and the page says so
   // meanwhile. Headless Chromium lets any page play at once, so the test holds it back itself.
@@ -143,6 +161,42 @@ async function gamepad(session) {
   assert.deepStrictEqual(errors, [], 'the page logged errors');
 }
 
+// What the game writes in its state folder is kept in the browser's storage, for the next visit.
+async function state(session) {
+  const { page, errors } = await openPage(session);
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  await page.evaluate(() => Module.FS.writeFile('/state/kept.txt', 'remembered'));
+  // Written back within a second or so: the test looks in the storage until it is there.
+  const stored = () => page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/state');
+    open.onsuccess = () => {
+      const done = (found) => {
+        open.result.close();
+        resolve(found);
+      };
+      try {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/state/kept.txt');
+        get.onsuccess = () => done(get.result !== undefined);
+        get.onerror = () => done(false);
+      } catch (e) {
+        done(false);  // not made yet
+      }
+    };
+    open.onerror = () => resolve(false);
+  }));
+  const until = Date.now() + LONG_MS;
+  while (!(await stored())) {
+    assert.ok(Date.now() < until, 'the state folder was never written to the browser\'s storage');
+    await page.waitForTimeout(100);
+  }
+  await page.reload();
+  await waitForPicture(page, picture('menu.bmp'), 'the title after a reload');
+  const kept = await page.evaluate(() => Module.FS.readFile('/state/kept.txt', { encoding: 'utf8' }));
+  assert.strictEqual(kept, 'remembered');
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
 async function replay(session) {
   const { page, lines } = await openPage(session);
   const demo = [...fs.readFileSync(path.join(demoDir, 'walkthrough.demo'))];
@@ -222,9 +276,9 @@ async function faults(session) {
 }
 
 (async () => {
-  const cases = { play, gamepad, replay, faults };
+  const cases = { play, gamepad, state, replay, faults };
   if (!cases[kind] || !webBuild || !hostBuild || !demoDir) {
-    console.error('usage: node browser_test.cjs play|gamepad|replay|faults WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
+    console.error('usage: node browser_test.cjs play|gamepad|state|replay|faults WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
     process.exit(2);
   }
   const session = await start(webBuild);
