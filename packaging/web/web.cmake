@@ -31,12 +31,12 @@ add_subdirectory(src)
 target_link_options(marlo-and-wren PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
-  -sEXPORTED_RUNTIME_METHODS=[FS]
+  -sEXPORTED_RUNTIME_METHODS=[FS] --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
   "SHELL:--preload-file ${MW_WEB_ASSETS}/images@/images"
   "SHELL:--preload-file ${MW_WEB_ASSETS}/SOUNDS@/SOUNDS"
   "SHELL:--preload-file ${MW_WEB_PATCHES}@/timidity")
 set_target_properties(marlo-and-wren PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${MW_WEB_ASSETS}/assets.stamp;${MW_WEB_PATCHES}/timidity.cfg;${CMAKE_CURRENT_LIST_DIR}/library_functions.json")
+  LINK_DEPENDS "${MW_WEB_ASSETS}/assets.stamp;${MW_WEB_PATCHES}/timidity.cfg;${CMAKE_CURRENT_LIST_DIR}/library_functions.json;${CMAKE_CURRENT_LIST_DIR}/library.js")
 # The page is written by hand (emscripten's own shell page crashes Debian's minifier), and learns
 # the data's size and digest once the data is written.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html

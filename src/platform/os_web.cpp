@@ -19,41 +19,24 @@ constexpr unsigned STATE_POLL_MS = 10;
 constexpr int STATE_SAVE_MS = 1000;
 }  // namespace
 
+// The page's side, in packaging/web/library.js.
+extern "C" {
+void mw_state_load(const char* folder, int save_ms);
+int mw_state_loaded();
+void mw_show_problem(const char* message);
+}
+
 // The state folder is filled from the browser's storage before the game reads it, and written back
 // every second while the game runs and when the page is left: the game itself writes plain files.
-// Without storage (a private window, say) the folder still serves for the visit.
 void os_process_start() {
-  EM_ASM(
-      {
-        const folder = UTF8ToString($0);
-        Module.stateLoaded = false;
-        try {
-          FS.mkdir(folder);
-          FS.mount(IDBFS, {}, folder);
-        } catch (e) {
-          Module.stateLoaded = true;
-          return;
-        }
-        let saving = false;
-        const save = () => {
-          if (saving) return;
-          saving = true;
-          FS.syncfs(false, () => { saving = false; });
-        };
-        FS.syncfs(true, () => {
-          Module.stateLoaded = true;
-          setInterval(save, $1);
-          addEventListener('pagehide', save);
-        });
-      },
-      STATE_FOLDER, STATE_SAVE_MS);
-  while (!EM_ASM_INT({ return Module.stateLoaded; })) emscripten_sleep(STATE_POLL_MS);
+  mw_state_load(STATE_FOLDER, STATE_SAVE_MS);
+  while (!mw_state_loaded()) emscripten_sleep(STATE_POLL_MS);
 }
 
 // Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_report_fatal(const char* message) {
   fprintf(stderr, "marlo-and-wren: %s\n", message);
-  MAIN_THREAD_EM_ASM({ if (Module.showProblem) Module.showProblem(UTF8ToString($0)); }, message);
+  mw_show_problem(message);
 }
 
 int64_t os_monotonic_ns() { return int64_t(emscripten_get_now() * NS_PER_MS); }

@@ -7,7 +7,8 @@
 //   gamepad a standard gamepad's A starts Level 1 from the title and its D-pad moves the hero
 //   state   a file in the game's state folder is there again after a reload
 //   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
-//   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message; Quit
+//   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message, and so
+//           does a problem that stops the game; Quit
 //           on the title ends the game and the page offers to play again
 'use strict';
 const assert = require('assert');
@@ -29,6 +30,25 @@ function heroLeft(f, level1) {
     }
   }
   return -1;
+}
+
+// The page's own Module gets more of a command line, and files, on their way in.
+async function passArguments(page, args, files = {}) {
+  await page.addInitScript(([more, contents]) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (!module) {
+          m.arguments.push(...more);
+          for (const [name, bytes] of Object.entries(contents))
+            m.preRun.push(() => m.FS.writeFile(name, new Uint8Array(bytes)));
+        }
+        module = m;
+      },
+    });
+  }, [args, files]);
 }
 
 async function screenshot(page, name) {
@@ -201,21 +221,7 @@ async function replay(session) {
   const { page, lines } = await openPage(session);
   const demo = [...fs.readFileSync(path.join(demoDir, 'walkthrough.demo'))];
   const expected = 'replayed ' + fs.readFileSync(path.join(demoDir, 'walkthrough.sum'), 'utf8').trim();
-  // The page's own Module gets the command line and the demo file on their way in.
-  await page.addInitScript((bytes) => {
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        if (!module) {
-          m.arguments.push('--replay', '/walkthrough.demo', '--replay-fast');
-          m.preRun.push(() => m.FS.writeFile('/walkthrough.demo', new Uint8Array(bytes)));
-        }
-        module = m;
-      },
-    });
-  }, demo);
+  await passArguments(page, ['--replay', '/walkthrough.demo', '--replay-fast'], { '/walkthrough.demo': demo });
   await page.goto(session.url);
   await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
                              null, { timeout: 600000 });
@@ -255,6 +261,17 @@ async function faults(session) {
     assert.match(text, c.says, c.name);
     assert.match(text, /^The game could not start: /);
     await screenshot(page, `${c.name.replace(' ', '-')}.png`);
+    await page.close();
+  }
+
+  // A problem that stops the game once it runs is shown too.
+  {
+    const { page } = await openPage(session);
+    await passArguments(page, ['--replay', '/no such demo']);
+    await page.goto(session.url);
+    const text = await message(page);
+    console.log(`stopped: ${text}`);
+    assert.match(text, /^The game stopped: .*no such demo/);
     await page.close();
   }
 
