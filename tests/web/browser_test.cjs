@@ -110,6 +110,9 @@ async function play(session) {
   await page.keyboard.press('Enter');
   let f = await waitForPicture(page, level1, 'Level 1');
   await screenshot(page, 'level1-1280x720.png');
+  await page.setViewportSize({ width: 600, height: 800 });
+  await screenshot(page, 'level1-600x800.png');
+  await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: LONG_MS });
   assert.strictEqual(await note(), '', 'the page still asks for a key once the sound runs');
   // "Here we go!" plays at Level 1's start, and the song goes on after it (Timidity's).
