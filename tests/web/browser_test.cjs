@@ -42,8 +42,8 @@ async function passArguments(page, args, files = {}) {
       set: (m) => {
         if (!module) {
           m.arguments.push(...more);
-          for (const [name, bytes] of Object.entries(contents))
-            m.preRun.push(() => m.FS.writeFile(name, new Uint8Array(bytes)));
+          m.preRun = Object.entries(contents).map(([name, bytes]) =>
+            () => m.FS.writeFile(name, new Uint8Array(bytes)));
         }
         module = m;
       },
