@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet install package web serve-web bench-web clean
+.PHONY: run test build build-test soak lint bench assets-sheet install package windows web serve-web bench-web clean
 
 build:
 	@bash scripts/setup.sh run
@@ -76,8 +76,16 @@ bench-web:
 	@bash scripts/web.sh build-web $(JOBS) build test
 	NODE_PATH=build-web/driver/node_modules node bench/web_startup.cjs build-web build
 
+# The Windows build, cross-built with mingw-w64: build-windows/ holds marlo-and-wren.exe, the zip
+# and the installer. The pictures and sounds are the host generator's, from build/.
+windows:
+	@bash scripts/setup.sh windows
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
+	cmake --build build -j $(JOBS) --target assets windows-patches
+	bash scripts/windows-build.sh build build-windows $(JOBS) -DMW_TESTS=OFF
+
 assets-sheet: build
 	cmake --build build --target assets-sheet
 
 clean:
-	rm -rf build build-test build-package build-web
+	rm -rf build build-test build-package build-windows build-web

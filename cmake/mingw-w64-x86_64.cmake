@@ -20,5 +20,9 @@ if(MW_WINDOWS_PREFIX)
 endif()
 
 # No DLL of the compiler's goes with the game: its runtime is linked into each binary.
+# 64-bit file offsets: a 32-bit off_t cannot seek past a chunk size near 4 GiB.
+set(CMAKE_C_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
+
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

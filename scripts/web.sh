@@ -61,7 +61,7 @@ host=$(realpath "$host")
 
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF \
   -DMW_WEB_PREFIX="$prefix" -DMW_WEB_ASSETS="$host" \
-  -DMW_WEB_PATCHES="$host/timidity"
+  -DMW_WEB_PATCHES="$host/windows-patches/timidity"
 cmake --build "$build" -j "$jobs"
 
 if [[ ${4:-} == test ]]; then

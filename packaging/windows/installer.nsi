@@ -1,8 +1,8 @@
 ; The installer: the staged game folder into Program Files, a Start menu entry, and an
 ; uninstaller in Add/Remove Programs. makensis -DVERSION=... -DSTAGE=folder -DOUTFILE=setup.exe
-Unicode true
+; A 64-bit installer, as the game is: it runs only where the game can.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define NAME "Marlo and Wren"
 !define EXE "marlo-and-wren.exe"
@@ -25,18 +25,6 @@ VIAddVersionKey "LegalCopyright" "Copyright 2026 The Marlo and Wren developers"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "${NAME} needs 64-bit Windows."
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section
   SetShellVarContext all

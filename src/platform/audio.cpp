@@ -36,21 +36,22 @@ constexpr size_t SHOWN_NAME_BYTES = 4096;
 // SDL_mixer's own Timidity (the synthesizer of the Windows build) plays with the instrument
 // patches shipped beside the game; FluidSynth plays with soundfonts.
 constexpr const char* TIMIDITY_CONFIG = "timidity/timidity.cfg";
-constexpr const char* FLUIDSYNTH = "FLUIDSYNTH";
 
-// Read when the mixer opens, so set before; wherever the current folder is.
-void choose_timidity_config() {
+// Read when the mixer opens, so set before; wherever the current folder is. True when the game's
+// own patches are chosen.
+bool choose_timidity_config() {
   char path[SHOWN_NAME_BYTES];
-  if (std::getenv("TIMIDITY_CFG") == nullptr &&
-      platform_asset_path(TIMIDITY_CONFIG, path, sizeof path) && !files_path_problem(path))
-    Mix_SetTimidityCfg(path);
+  return std::getenv("TIMIDITY_CFG") == nullptr &&
+         platform_asset_path(TIMIDITY_CONFIG, path, sizeof path) && !files_path_problem(path) &&
+         Mix_SetTimidityCfg(path) != 0;
 }
 
 }  // namespace
 
 struct SoundDevice {
   bool silent;
-  bool audio_up;  // SDL's audio is up, even when no device opened
+  bool audio_up;     // SDL's audio is up, even when no device opened
+  bool own_patches;  // songs play with the game's Timidity patches, not a soundfont
   int rate;
   Uint16 format;
   int channels;
@@ -102,7 +103,7 @@ void settle() {
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  choose_timidity_config();
+  device->own_patches = choose_timidity_config();
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
   device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
@@ -343,7 +344,7 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   if (performance->device->silent) return song;
   // FluidSynth would take the song and play it silently.
   std::string refused;
-  if (Mix_HasMusicDecoder(FLUIDSYNTH) && !Mix_EachSoundFont(soundfont_usable, &refused)) {
+  if (!performance->device->own_patches && !Mix_EachSoundFont(soundfont_usable, &refused)) {
     std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
                  refused.empty() ? "none is set" : refused.c_str());
     delete song;
