@@ -2,8 +2,9 @@
 //   node browser_test.cjs CASE WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]
 // CASE is one of:
 //   play    the title, then Level 1 from Enter; an arrow key moves the hero; 30 to 34 frames a
-//           second over 5 s; the sound runs after the first key and is not silent; the frame
-//           fits the page with its aspect kept; no console error
+//           second over 5 s; the sound runs after the first key and is not silent, and a pause
+//           holds the song; the frame fits the page with its aspect kept; F11 and the button
+//           switch full screen; no console error
 //   gamepad a standard gamepad's A starts Level 1 from the title and its D-pad moves the hero
 //   state   a file in the game's state folder is there again after a reload
 //   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
@@ -115,11 +116,15 @@ async function play(session) {
   await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: LONG_MS });
   assert.strictEqual(await note(), '', 'the page still asks for a key once the sound runs');
-  // "Here we go!" plays at Level 1's start, and the song goes on after it (Timidity's).
-  const level1Seen = await page.evaluate(() => performance.now());
-  await page.waitForFunction(() => window.__mw.loudness() > 0.01, null, { timeout: LONG_MS, polling: 20 });
-  await page.waitForFunction((from) => performance.now() > from + 3000 && window.__mw.loudness() > 0.01,
-                             level1Seen, { timeout: LONG_MS, polling: 20 });
+  // "Here we go!" plays at Level 1's start over the song. A pause holds the song: all falls
+  // silent once the call has ended; after the pause the song (Timidity's) goes on.
+  const loud = () => page.waitForFunction(() => window.__mw.loudness() > 0.01, null,
+                                          { timeout: LONG_MS, polling: 20 });
+  await loud();
+  await page.keyboard.press('p');
+  await page.waitForFunction(() => window.__mw.loudness() === 0, null, { timeout: LONG_MS, polling: 20 });
+  await page.keyboard.press('p');
+  await loud();
 
   // The hero stands until an arrow key sets it going: right, 6 pixels a frame.
   const start = heroLeft(f, level1);
@@ -142,6 +147,7 @@ async function play(session) {
   });
   console.log(`frames a second over 5 s: ${rate.toFixed(1)}`);
   assert.ok(rate >= 30 && rate <= 34, `${rate.toFixed(1)} frames a second, not 30 to 34`);
+
   assert.deepStrictEqual(errors, [], 'the page logged errors');
 }
 
