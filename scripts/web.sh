@@ -14,14 +14,17 @@ host=${3:-build}
 bash scripts/setup.sh web
 # emcc runs its JavaScript parts on node, which finds Debian's acorn only here.
 export NODE_PATH=/usr/share/nodejs
-# Debian's cache holds emscripten's system libraries, built, but only root may write there: the
-# build gets a tree of links to it that it can add to.
+# Debian's cache holds emscripten's system libraries, built, where only root may write. emcc is
+# pointed at a tree of links to it in the build folder, so that whatever it writes there (its lock,
+# to begin with) stays inside; made again for another version of emscripten.
 export EM_CACHE=$build/emcache
-if [[ ! -e $EM_CACHE/sysroot_install.stamp ]]; then
+emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
+if [[ ! -f $EM_CACHE/debian-version.txt || $(cat "$EM_CACHE/debian-version.txt") != "$emscripten_version" ]]; then
   mkdir -p "$build"
   rm -rf "$EM_CACHE"
   cp -rs /usr/share/emscripten/cache/. "$EM_CACHE"
   rm -f "$EM_CACHE/cache.lock"
+  echo "$emscripten_version" > "$EM_CACHE/debian-version.txt"
 fi
 
 # SDL2 and SDL2_mixer: only what the game uses (the mixer: WAVE and Timidity's MIDI), static, and

@@ -27,7 +27,7 @@ add_subdirectory(src)
 # ASYNCIFY lets the frame's wait hand control back to the browser, so that the game keeps its own
 # loop. Without threads, which a page has only with shared memory that plain hosting does not
 # give. SDL's audio asks for two library functions by name, listed in a file of their own: CMake
-# does not pass a "$" through to the link.
+# does not pass a "$" through to the link. Module.FS lets the tests put files in.
 target_link_options(marlo-and-wren PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
