@@ -20,9 +20,7 @@ build-test:
 	  -DCMAKE_CXX_COMPILER=$$(command -v clang++ || echo c++)
 	cmake --build build-test -j $(JOBS)
 
-# The browser tests load the browser build made with the test build's pictures.
 test: build-test
-	@bash scripts/web.sh build-web $(JOBS) build-test test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
 # The long soak: 200 000 frames of the real game under the sanitizers (the test runs 20 000).

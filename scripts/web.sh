@@ -2,8 +2,8 @@
 # `make web`: the game for the browser, built with Debian's emscripten into BUILD (build-web).
 # SDL2 and SDL2_mixer are built from Debian's source packages once, into BUILD/deps; emscripten's
 # own cache is BUILD/emcache. The pictures, sounds and the song's patches come from the host's
-# generator in HOST (build, the Release build, made here when missing; `make test` gives its own
-# build-test). With `test`, the browser tests' driver is installed too.
+# generator in HOST (build, the Release build, made here when missing; the browser tests give
+# their own build-test). With `test`, the browser tests' driver is installed too.
 #   scripts/web.sh BUILD JOBS HOST [test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
