@@ -9,8 +9,9 @@
 #include "platform/internal.h"
 
 namespace {
+// The last is Windows' own OpenGL 1.1, where no display driver gives one.
 constexpr const char* SOFTWARE_RENDERERS[] = {"llvmpipe", "softpipe", "swrast",
-                                              "software rasterizer"};
+                                              "software rasterizer", "GDI Generic"};
 
 bool contains_ignoring_case(const char* text, const char* part) {
   for (size_t n = strlen(part); *text; ++text)

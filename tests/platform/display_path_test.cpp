@@ -55,6 +55,7 @@ TEST(DisplayPath, OnlyAHardwareRendererGetsOpenGL) {
       {"softpipe", DISPLAY_PATH_SURFACE},
       {"Mesa X11 swrast", DISPLAY_PATH_SURFACE},
       {"Software Rasterizer", DISPLAY_PATH_SURFACE},
+      {"GDI Generic", DISPLAY_PATH_SURFACE},
       {"LLVMPIPE", DISPLAY_PATH_SURFACE},
       {"", DISPLAY_PATH_SURFACE},  // no OpenGL context could be had
       {nullptr, DISPLAY_PATH_SURFACE},

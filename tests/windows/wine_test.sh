@@ -8,8 +8,9 @@ set -euo pipefail
 part=${1:?usage: $0 PART WINDOWS_BUILD DEMO_FOLDER}
 build=$(cd "${2:?}" && pwd)
 demos=$(cd "${3:?}" && pwd)
-# Meaningless under Wine: a count of /proc/self/fd, and folders of symbolic links.
-skipped='^(Bitmap\.EveryLoadClosesItsFile|MissingFileTest\..*)$'
+# Meaningless under Wine: a count of /proc/self/fd, and folders of symbolic links. The held
+# song's test waits for 0.6 s of a sustained note, which freepats' square lead does not hold.
+skipped='^(Bitmap\.EveryLoadClosesItsFile|MissingFileTest\..*|OutputTest\.AHeldSongWaitsAndGoesOnWhereItStopped)$'
 # What the exe may import besides SDL's two DLLs: Windows' own.
 system_dlls='^(KERNEL32|USER32|WINMM|msvcrt|ADVAPI32|GDI32|SHELL32|ole32|OLEAUT32)\.dll$'
 frame_ms=30
