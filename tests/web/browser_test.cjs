@@ -9,8 +9,8 @@
 //   state   a file in the game's state folder is there again after a reload
 //   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
 //   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message, and so
-//           does a problem that stops the game; Quit
-//           on the title ends the game and the page offers to play again
+//           does a problem that stops the game; Quit on the title ends the game and the page
+//           offers to play again
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -31,6 +31,17 @@ function heroLeft(f, level1) {
     }
   }
   return -1;
+}
+
+// Waits, frame after frame, until the hero has gone at least 24 pixels right of where it stood.
+async function waitForHeroGoingRight(page, level1, start, how) {
+  const until = Date.now() + LONG_MS;
+  let moved = start;
+  while (moved < start + 24) {
+    assert.ok(Date.now() < until, `${how} did not move the hero right from ${start}`);
+    const f = await frame(page);
+    if (f && share(f, level1) > 0.6) moved = Math.max(moved, heroLeft(f, level1));
+  }
 }
 
 // The page's own Module gets more of a command line, and files, on their way in.
@@ -109,7 +120,7 @@ async function play(session) {
 
   const level1 = picture('l1.bmp');
   await page.keyboard.press('Enter');
-  let f = await waitForPicture(page, level1, 'Level 1');
+  const f = await waitForPicture(page, level1, 'Level 1');
   await screenshot(page, 'level1-1280x720.png');
   await page.setViewportSize({ width: 600, height: 800 });
   await screenshot(page, 'level1-600x800.png');
@@ -130,13 +141,7 @@ async function play(session) {
   const start = heroLeft(f, level1);
   assert.ok(start >= 280 && start <= 300, `the hero's left edge is at ${start}, not near 288`);
   await page.keyboard.press('ArrowRight');
-  const until = Date.now() + LONG_MS;
-  let moved = start;
-  while (moved < start + 24) {
-    assert.ok(Date.now() < until, `the hero did not move right from ${start}`);
-    f = await frame(page);
-    if (f && share(f, level1) > 0.6) moved = Math.max(moved, heroLeft(f, level1));
-  }
+  await waitForHeroGoingRight(page, level1, start, 'the arrow key');
 
   // The frame rate over 5 s, counted as the frames reach the canvas.
   const rate = await page.evaluate(async () => {
@@ -177,16 +182,9 @@ async function gamepad(session) {
   const PAD_A = 0, PAD_RIGHT = 15;
   await tap(PAD_A);
   const level1 = picture('l1.bmp');
-  let f = await waitForPicture(page, level1, 'Level 1 from the gamepad');
-  const start = heroLeft(f, level1);
+  const f = await waitForPicture(page, level1, 'Level 1 from the gamepad');
   await tap(PAD_RIGHT);
-  const until = Date.now() + LONG_MS;
-  let moved = start;
-  while (moved < start + 24) {
-    assert.ok(Date.now() < until, `the D-pad did not move the hero right from ${start}`);
-    f = await frame(page);
-    if (f && share(f, level1) > 0.6) moved = Math.max(moved, heroLeft(f, level1));
-  }
+  await waitForHeroGoingRight(page, level1, heroLeft(f, level1), 'the D-pad');
   assert.deepStrictEqual(errors, [], 'the page logged errors');
 }
 
