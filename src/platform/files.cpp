@@ -82,6 +82,10 @@ const char* files_path_problem(const char* path) {
   return nullptr;
 }
 
+FILE* files_open(const char* path, bool writing) {
+  return os_open_regular(path, writing ? "wb" : "rb");
+}
+
 const char* platform_file_problem(const char* game_name) {
   char path[PATH_CAPACITY];
   return platform_asset_path(game_name, path, sizeof path) ? files_path_problem(path)

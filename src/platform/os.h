@@ -20,8 +20,10 @@ void os_report_fatal(const char* message);
 int64_t os_monotonic_ns();
 void os_sleep_until(int64_t deadline_ns);
 
-// Opens a file to read only when it is a regular file, without waiting on one that would block
-// (a FIFO with no writer); null, with errno set, when it is not.
+// Opens a file with fopen's mode, to read ("r...") or to write from its start ("w...", made when
+// missing), only when it is a regular file and without waiting on one that would block (a FIFO
+// with no writer or reader); null, with errno set, when it is not. A file to write is emptied only
+// once it is known to be regular.
 FILE* os_open_regular(const char* path, const char* mode);
 // The absolute form of a path that exists, without "." or ".."; false when it cannot be had.
 bool os_real_path(const char* path, std::string* out);

@@ -56,10 +56,13 @@ void os_sleep_until(int64_t deadline_ns) {
   }
 }
 
-// A FIFO with no writer would block the open for ever, and a device may never end: the open does
-// not wait, and only a regular file is kept (on which O_NONBLOCK changes nothing).
+// A FIFO with no writer (or, to write, no reader) would block the open for ever, and a device
+// may never end: the open does not wait, and only a regular file is kept (on which O_NONBLOCK
+// changes nothing).
 FILE* os_open_regular(const char* path, const char* mode) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const bool writing = mode[0] == 'w';
+  const int fd =
+      open(path, (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
   const bool known = fstat(fd, &st) == 0;
@@ -69,8 +72,12 @@ FILE* os_open_regular(const char* path, const char* mode) {
     errno = why;
     return nullptr;
   }
-  FILE* file = fdopen(fd, mode);
-  if (file == nullptr) close(fd);
+  FILE* file = writing && ftruncate(fd, 0) != 0 ? nullptr : fdopen(fd, mode);
+  if (file == nullptr) {
+    const int why = errno;
+    close(fd);
+    errno = why;
+  }
   return file;
 }
 

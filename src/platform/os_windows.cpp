@@ -23,6 +23,7 @@ constexpr const char* GAME_FOLDER = "\\marlo-and-wren";
 constexpr const char* LOG_NAME = "\\marlo-and-wren.log";
 constexpr UINT TIMER_RESOLUTION_MS = 1;
 constexpr unsigned LOG_PIPE_SIZE = 4096;
+constexpr int STDERR_FD = 2;
 // Windows 10 1803 on; older headers lack its name.
 constexpr DWORD TIMER_HIGH_RESOLUTION = 0x2;
 
@@ -57,7 +58,24 @@ void start_log() {
   const std::string folder = os_state_dir();
   if (folder.empty()) return;
   CreateDirectoryA(folder.c_str(), nullptr);
-  FILE* log = fopen((folder + LOG_NAME).c_str(), "w");
+  const std::string path = folder + LOG_NAME;
+  // Started from Explorer, stderr goes nowhere, and the C runtime leaves its stream without a
+  // file (-2) that freopen could replace: the log is opened as file 2 and the stream takes it.
+  if (!has_own_stderr) {
+    const int fd =
+        _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return;
+    if (fd != STDERR_FD) {
+      _dup2(fd, STDERR_FD);
+      _close(fd);
+    }
+    if (FILE* log = _fdopen(STDERR_FD, "w")) {
+      *stderr = *log;
+      setvbuf(stderr, nullptr, _IONBF, 0);
+    }
+    return;
+  }
+  FILE* log = fopen(path.c_str(), "w");
   if (log == nullptr) return;
   int fds[2];
   if (_pipe(fds, LOG_PIPE_SIZE, _O_BINARY) != 0) {
@@ -65,7 +83,7 @@ void start_log() {
     return;
   }
   fflush(stderr);
-  const int before = has_own_stderr ? _dup(_fileno(stderr)) : -1;
+  const int before = _dup(_fileno(stderr));
   if (_dup2(fds[1], _fileno(stderr)) != 0) {
     _close(fds[0]);
     _close(fds[1]);
@@ -142,11 +160,13 @@ void os_sleep_until(int64_t deadline_ns) {
   while (os_monotonic_ns() < deadline_ns) SwitchToThread();
 }
 
-// Windows has no FIFOs to block an open; a folder or a device is refused all the same.
+// Windows has no FIFOs to block an open; a folder or a device is refused all the same, and a
+// file to write may be missing.
 FILE* os_open_regular(const char* path, const char* mode) {
   struct _stat64 st;
-  if (_stat64(path, &st) != 0) return nullptr;
-  if ((st.st_mode & _S_IFMT) != _S_IFREG) {
+  const bool found = _stat64(path, &st) == 0;
+  if (!found && (mode[0] != 'w' || errno != ENOENT)) return nullptr;
+  if (found && (st.st_mode & _S_IFMT) != _S_IFREG) {
     errno = (st.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENODEV;
     return nullptr;
   }

@@ -47,7 +47,7 @@ bool start_video(const char* class_name) {
 
 void translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the window's close button, the window manager's close, or a signal
+    case SDL_QUIT:  // the window's close button or the window manager's close
       queue_push(WM_CLOSE, 0, 0);
       break;
     case SDL_KEYDOWN: {
@@ -64,7 +64,13 @@ void translate(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
+      // What the window showed is gone, or no longer where it was.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        screen_show_all();
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: screen_show_all(); break;
     default: controller_event(e); break;
   }
 }
@@ -163,6 +169,7 @@ SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 // desktop by itself: borderless, at the display's bounds.
 void window_set_fullscreen(bool fullscreen) {
   the_window.fullscreen = fullscreen;
+  screen_show_all();
   SDL_Window* w = window_sdl();
   if (w == nullptr) return;
   if (fullscreen) {
@@ -186,6 +193,8 @@ DisplayPath window_display_path() { return display_path; }
 
 void window_poll_events() {
   if (window_sdl() == nullptr) return;
+  // A signal to end closes the window, as the system's session end would.
+  if (signals_take()) queue_push(WM_CLOSE, 0, 0);
   SDL_Event e;
   while (SDL_PollEvent(&e)) translate(e);
 }

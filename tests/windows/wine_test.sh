@@ -88,6 +88,7 @@ case "$part" in
     ;;
 
   walkthrough)
+    mkdir -p "$build/screenshots"
     unzip_game
     for f in SDL2.dll SDL2_mixer.dll README.txt images/menu.bmp SOUNDS timidity/timidity.cfg \
       licenses/SDL2.txt licenses/freepats.txt licenses/GPL-2.txt; do
@@ -116,6 +117,15 @@ case "$part" in
     log=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/marlo-and-wren/marlo-and-wren.log')
     grep -q 'no-such.demo' "$tmp/fatal.err" || fail "stderr does not name the missing demo"
     grep -q 'no-such.demo' "$log" || fail "the log does not name the missing demo"
+    # Started as Explorer starts it, with nowhere to print: a message box, and the log.
+    rm "$log"
+    "$wine" start /unix "$game" --replay 'C:\other.demo'
+    box=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    import -window root "$build/screenshots/message-box.png"
+    for _ in $(seq 300); do grep -q 'other.demo' "$log" 2>/dev/null && break; sleep 0.1; done
+    grep -q 'other.demo' "$log" || fail "the log of a game with nowhere to print is empty"
+    xdotool windowfocus --sync "$box" key Return
+    "$wineserver" -w
     ;;
 
   window)
