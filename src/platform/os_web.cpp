@@ -53,10 +53,12 @@ void os_sleep_until(int64_t deadline_ns) {
   }
 }
 
-// The files are all in memory: none can block.
+// The files are all in memory, where nothing blocks: only what a file is matters. A file to write
+// is made when missing, and emptied only once it is known to be regular.
 FILE* os_open_regular(const char* path, const char* mode) {
+  const bool writing = mode[0] == 'w';
   struct stat st;
-  if (stat(path, &st) != 0) return nullptr;
+  if (stat(path, &st) != 0) return writing && errno == ENOENT ? fopen(path, mode) : nullptr;
   if (!S_ISREG(st.st_mode)) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     return nullptr;
