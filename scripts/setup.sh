@@ -7,7 +7,7 @@ set -euo pipefail
 # the tests' tools (the default).
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libx11-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libtomlplusplus-dev timgm6mb-soundfont
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
 package_packages=(file)

@@ -106,6 +106,15 @@ void settle() {
   if (synthesizer) SDL_WaitThread(synthesizer, nullptr);
   synthesizer = nullptr;
 }
+
+// The player's volumes scale the mixer's full volume; 100 leaves the sounds as they are.
+void apply_volumes() {
+  settle();
+  const Volumes v = volumes_in_force();
+  constexpr int FULL = 100;
+  Mix_Volume(-1, v.effects * MIX_MAX_VOLUME / FULL);
+  Mix_VolumeMusic(v.music * MIX_MAX_VOLUME / FULL);
+}
 }  // namespace
 
 SoundDevice* audio_device_open() {
@@ -131,6 +140,8 @@ SoundDevice* audio_device_open() {
   }
   Mix_QuerySpec(&device->rate, &device->format, &device->channels);
   Mix_AllocateChannels(MIXER_CHANNELS);
+  apply_volumes();
+  volumes_listen(apply_volumes);
   return device;
 }
 
@@ -139,6 +150,7 @@ bool audio_device_is_silent(const SoundDevice* device) { return device->silent; 
 void audio_device_close(SoundDevice* device) {
   settle();
   if (!device->silent) {
+    volumes_listen(nullptr);
     Mix_CloseAudio();
     Mix_Quit();
   }

@@ -24,7 +24,8 @@ int queue_pending();
 // keys.cpp: virtual-key codes for SDL keys, and which virtual keys are held.
 int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode);
 void keys_reset();
-// Returns the key's virtual-key code (0 when it has none) and records the press or release.
+// Returns the virtual-key code the key goes down as under the bindings (0 when none) and records
+// the press or release.
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode);
 int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
 bool keys_held(int32_t vk);
@@ -34,6 +35,27 @@ void keys_went_down(int32_t vk);
 void keys_hold(int32_t vk);
 void keys_let_go(int32_t vk);
 int32_t key_message_lparam(bool was_down, bool going_up);
+
+// bindings.cpp: what a key or a controller button does under the bindings in force. The action
+// this layer takes itself for the key (full screen, mute), else -1; the virtual key a key goes
+// down as (0: none); a button's action (-1: none) and the virtual key an action goes down as.
+bool bindings_is_layer_action(int action);
+int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode);
+int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode);
+int bindings_button_action(int button);
+int32_t bindings_action_vk(int action);
+
+// scale.cpp
+ScaleMode scale_in_force();
+
+// volume.cpp: the mixer's side is told of each change of the volumes or the mute.
+struct Volumes {
+  int32_t effects, music;  // 0..100, the mute applied
+};
+Volumes volumes_in_force();
+void volumes_listen(void (*changed)());
+// Both volumes a step up or down, unmuted.
+void volumes_step(int32_t step);
 
 // display_path.cpp: how frames reach the window, chosen before it is made.
 enum DisplayPath {
@@ -77,7 +99,7 @@ bool shown_draw(ShownFrame* shown, const Surface* frame, SDL_Surface* to, const 
 void shown_changed_rows(ShownFrame* shown, const Surface* frame, std::vector<Rect>* bands);
 
 // screen.cpp
-// Where the frame goes in a window of this size: the largest rectangle of its aspect, centred.
+// Where the frame goes in a window of this size, by the scale rule in force (scale.cpp).
 SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h);
 // After an expose, a lost surface or a new size: the next frame is sent whole.
 void screen_show_all();
@@ -92,6 +114,8 @@ SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 void window_toggle_fullscreen();
+// One of the layer's own actions (full screen, mute, volume), from a key or a button.
+void window_layer_action(int action);
 DisplayPath window_display_path();
 
 // files.cpp

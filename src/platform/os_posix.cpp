@@ -99,6 +99,36 @@ std::string os_program_folder() {
 std::string os_config_dir() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 std::string os_state_dir() { return xdg_folder("XDG_STATE_HOME", "/.local/state"); }
 
+bool os_replace_file(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  bool ok = done == text.size() && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+    const int why = errno;
+    unlink(temporary.c_str());
+    errno = why;
+    return false;
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  const size_t slash = path.rfind('/');
+  const int folder = open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return true;
+}
+
 bool os_gpu_device_present() {
   for (const char* device : GPU_DEVICES)
     if (access(device, F_OK) == 0) return true;

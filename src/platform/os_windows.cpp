@@ -193,6 +193,23 @@ std::string os_program_folder() {
 std::string os_config_dir() { return folder_in("APPDATA"); }
 std::string os_state_dir() { return folder_in("LOCALAPPDATA"); }
 
+bool os_replace_file(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
+  FILE* f = fopen(temporary.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 &&
+            _commit(_fileno(f)) == 0;
+  ok = fclose(f) == 0 && ok;
+  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const int why = ok ? EACCES : errno;
+    DeleteFileA(temporary.c_str());
+    errno = why;
+    return false;
+  }
+  return true;
+}
+
 // Windows draws OpenGL through its display driver; which one is learnt from the renderer's name.
 bool os_gpu_device_present() { return true; }
 
