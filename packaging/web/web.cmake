@@ -20,6 +20,10 @@ add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2_MIXER PROPERTIES
   INTERFACE_LINK_LIBRARIES "${MW_WEB_PREFIX}/lib/libSDL2_mixer.a;PkgConfig::SDL2")
 
+# toml++'s headers are the host's: emscripten's own search sees only its own sysroot.
+find_path(TOMLPP_INCLUDE_DIR toml++/toml.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH
+          REQUIRED)
+
 # The preloaded files sit at the root of the page's file system, the program's own folder.
 set(MW_DATA_FROM_PROGRAM .)
 add_subdirectory(src)

@@ -79,6 +79,23 @@ std::string os_program_folder() { return "/"; }
 std::string os_config_dir() { return ""; }
 std::string os_state_dir() { return STATE_FOLDER; }
 
+// The text goes to a file beside the old one and is renamed over it; the browser's storage takes
+// the new file at its next write-back.
+bool os_replace_file(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  FILE* file = fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = fclose(file) == 0 && ok;
+  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+    const int why = errno;
+    remove(temporary.c_str());
+    errno = why;
+    return false;
+  }
+  return true;
+}
+
 // The frame goes to the canvas's 2D context, which every browser has, without WebGL.
 bool os_gpu_device_present() { return false; }
 RendererProbe os_renderer_probe_start() { return RendererProbe{-1, -1}; }
@@ -90,6 +107,9 @@ std::string os_video_start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
   return std::string("the page gives no canvas to draw in: ") + SDL_GetError();
 }
+
+// The page scales the canvas to the browser's window; the canvas itself stays the frame's size.
+bool os_window_resizable() { return false; }
 
 // The page switches full screen itself (its button and F11); the window stays the 640x480 frame.
 bool os_fullscreen_by_system(SDL_Window*) { return false; }
