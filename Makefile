@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet install package windows clean
+.PHONY: run test build build-test soak lint bench assets-sheet install package windows web serve-web bench-web clean
 
 build:
 	@bash scripts/setup.sh run
@@ -63,6 +63,19 @@ package:
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
 	cd "$(PACKAGE_BUILD)" && cpack
 
+# The game for the browser, in build-web/ (index.html and what it loads), and a look at it on
+# this machine alone.
+web:
+	@bash scripts/web.sh build-web $(JOBS) build
+
+serve-web: web
+	node packaging/web/serve.cjs build-web 8000
+
+# The browser's start-up in headless Chromium, and the download's size.
+bench-web:
+	@bash scripts/web.sh build-web $(JOBS) build test
+	NODE_PATH=build-web/driver/node_modules node bench/web_startup.cjs build-web build
+
 # The Windows build, cross-built with mingw-w64: build-windows/ holds marlo-and-wren.exe, the zip
 # and the installer. The pictures and sounds are the host generator's, from build/.
 windows:
@@ -75,4 +88,4 @@ assets-sheet: build
 	cmake --build build --target assets-sheet
 
 clean:
-	rm -rf build build-test build-package build-windows
+	rm -rf build build-test build-package build-windows build-web

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 # `run` is what building and playing need; `package` adds what building the Debian package
-# needs, `windows` what the Windows build needs; `test` adds the tests' tools (the default).
+# needs, `windows` what the Windows build needs, `web` what the browser build needs; `test` adds
+# the tests' tools (the default).
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libtomlplusplus-dev timgm6mb-soundfont
@@ -16,6 +17,10 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev freepats nsis zip
   wine wine64
 )
+# The browser build: dpkg-dev unpacks SDL's sources; Chromium is for the browser tests.
+web_packages=(emscripten nodejs dpkg-dev freepats chromium)
+# Debian's nodejs leaves npm to a package of its own, which other builds of nodejs bring along.
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip
@@ -25,8 +30,9 @@ case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|package|windows|test]" >&2; exit 2 ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|windows|web|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -90,8 +90,8 @@ bool game_create_sprite(Sprite* sprite, int32_t x, int32_t y, int32_t width, int
 
 namespace {
 // Pictures loaded at once: enough to keep the processor's cores busy, few enough that the memory
-// they hold at a time stays small.
-constexpr int32_t PICTURES_AT_ONCE = 8;
+// they hold at a time stays small. The build gives the number: 1 where the program has no threads.
+constexpr int32_t PICTURES_AT_ONCE = MW_PICTURES_AT_ONCE;
 
 // Checks a picture that bitmap_load read, loaded being its result.
 bool usable(const Bitmap& bitmap, int32_t loaded, const char* file_name, int32_t width,
@@ -146,7 +146,7 @@ void game_load_frames(Sprite* sprite, const char* const* file_names, int32_t fir
       bitmap_unload(&load.bitmap);
     }
   };
-  std::thread helpers[PICTURES_AT_ONCE - 1];
+  std::thread helpers[PICTURES_AT_ONCE];
   for (int32_t h = 0; h < std::min(count, PICTURES_AT_ONCE) - 1; ++h) {
     try {
       helpers[h] = std::thread(work);

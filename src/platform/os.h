@@ -57,6 +57,8 @@ void os_set_window_class(const char* class_name);
 // Starts SDL's video on a driver that shows the game here; the reason when none does (empty when
 // it started).
 std::string os_video_start();
+// Whether the player may resize the window: not in a page, which scales the frame itself.
+bool os_window_resizable();
 // Whether a full-screen request has someone to carry it out (false: the window covers the
 // desktop by itself).
 bool os_fullscreen_by_system(SDL_Window* w);

@@ -191,6 +191,8 @@ std::string os_video_start() {
   return std::string("no X server answers at ") + display + ", the display that DISPLAY names";
 }
 
+bool os_window_resizable() { return true; }
+
 // On X11 a full-screen request waits for a window manager to carry it out, for a tenth of a second
 // when there is none; a window that covers the desktop by itself needs no one. Other systems
 // always carry it out.

@@ -227,4 +227,6 @@ std::string os_video_start() {
   return std::string("cannot start the display: ") + SDL_GetError();
 }
 
+bool os_window_resizable() { return true; }
+
 bool os_fullscreen_by_system(SDL_Window*) { return true; }

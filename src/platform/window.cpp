@@ -196,9 +196,9 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     Uint32 flags =
         SDL_WINDOW_HIDDEN | (display_path == DISPLAY_PATH_OPENGL ? SDL_WINDOW_OPENGL : 0);
     if (windowed_start) {
-      the_window.sdl =
-          SDL_CreateWindow(title, window_position(the_window.x), window_position(the_window.y),
-                           the_window.width, the_window.height, flags | SDL_WINDOW_RESIZABLE);
+      the_window.sdl = SDL_CreateWindow(
+          title, window_position(the_window.x), window_position(the_window.y), the_window.width,
+          the_window.height, flags | (os_window_resizable() ? SDL_WINDOW_RESIZABLE : 0));
     } else {
       SDL_Rect bounds{0, 0, width, height};
       SDL_GetDisplayBounds(0, &bounds);
