@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet install package clean
+.PHONY: run test build build-test soak lint bench assets-sheet assets-manifest install package clean
 
 build:
 	@bash scripts/setup.sh run
@@ -20,8 +20,10 @@ build-test:
 	  -DCMAKE_CXX_COMPILER=$$(command -v clang++ || echo c++)
 	cmake --build build-test -j $(JOBS)
 
+# The tests that build the game again (the package, the Release check) take JOBS from the
+# environment too.
 test: build-test
-	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cd build-test && JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS)
 
 # The long soak: 200 000 frames of the real game under the sanitizers (the test runs 20 000).
 soak: build-test
@@ -63,6 +65,13 @@ package:
 
 assets-sheet: build
 	cmake --build build --target assets-sheet
+
+# Writes tools/assets/assets.sha256 anew from the generator's output; run it, and commit the
+# manifest, when the art or the sounds are meant to change.
+assets-manifest:
+	@bash scripts/setup.sh run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
+	cmake --build build -j $(JOBS) --target assets-manifest
 
 clean:
 	rm -rf build build-test build-package
