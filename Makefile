@@ -51,9 +51,12 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 # The Debian package, in a build folder of its own with Debian's hardening flags; the .deb is
-# left there.
+# left there. Its files are dated SOURCE_DATE_EPOCH, the last commit's time unless it is given,
+# and CPack runs under umask 022 (it gives the folders it makes and the archive's members the
+# umask's permissions), so that two builds of one commit give the same bytes.
 PACKAGE_BUILD ?= build-package
 BUILDFLAG = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package:
 	@bash scripts/setup.sh package
 	CFLAGS="$(call BUILDFLAG,CFLAGS) $(call BUILDFLAG,CPPFLAGS)" \
@@ -61,7 +64,7 @@ package:
 	LDFLAGS="$(call BUILDFLAG,LDFLAGS)" \
 	  cmake -S . -B "$(PACKAGE_BUILD)" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
-	cd "$(PACKAGE_BUILD)" && cpack
+	cd "$(PACKAGE_BUILD)" && umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack
 
 assets-sheet: build
 	cmake --build build --target assets-sheet
