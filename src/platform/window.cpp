@@ -1,5 +1,6 @@
 // The one window: its creation, the full-screen switch, delivery to its window procedure, and the
 // translation of SDL's events into its messages.
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/internal.h"
@@ -63,6 +64,17 @@ void translate(const SDL_Event& e) {
   }
 }
 
+// In its final place and size: centred for a window, else borderless over the whole display.
+SDL_Window* create_sdl_window(const char* title, int width, int height, Uint32 flags) {
+  if (windowed_start)
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
+  SDL_Rect bounds{0, 0, width, height};
+  SDL_GetDisplayBounds(0, &bounds);
+  return SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                          flags | SDL_WINDOW_BORDERLESS);
+}
+
 void destroy_window() {
   if (!window_open) return;
   screen_close();
@@ -97,14 +109,15 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     // window made again later would lose what was sent to the first (a close request, say).
     Uint32 flags =
         SDL_WINDOW_HIDDEN | (display_path == DISPLAY_PATH_OPENGL ? SDL_WINDOW_OPENGL : 0);
-    if (windowed_start) {
-      the_window.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height, flags);
-    } else {
-      SDL_Rect bounds{0, 0, width, height};
-      SDL_GetDisplayBounds(0, &bounds);
-      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                                        flags | SDL_WINDOW_BORDERLESS);
+    the_window.sdl = create_sdl_window(title, width, height, flags);
+    // OpenGL asked for (by MW_DISPLAY_PATH, say) where the X server has no GLX: the other path
+    // shows the same pixels.
+    if (the_window.sdl == nullptr && display_path == DISPLAY_PATH_OPENGL) {
+      fprintf(stderr, "marlo-and-wren: no OpenGL window here (%s); drawing without OpenGL\n",
+              SDL_GetError());
+      display_path = DISPLAY_PATH_SURFACE;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      the_window.sdl = create_sdl_window(title, width, height, SDL_WINDOW_HIDDEN);
     }
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());
