@@ -2,8 +2,12 @@
 // exit code, and which options reach the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,5 +162,58 @@ TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
     EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n"
                                                                               << text;
   }
+}
+
+// The options the usage lists, each with its value's name ("--record FILE"), sorted.
+std::vector<std::string> usage_options() {
+  std::vector<std::string> found;
+  std::istringstream lines(usage());
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name, value;
+    if (!(words >> name) || name.rfind("--", 0) != 0) continue;
+    if (words >> value && std::regex_match(value, std::regex("[A-Z]+"))) name += " " + value;
+    found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// One section of the manual page's source, with roff's escaped hyphens made plain.
+std::string manual_section(const std::string& page, const std::string& title) {
+  const size_t start = page.find("\n.SH " + title + "\n");
+  if (start == std::string::npos) return "";
+  const size_t body = start + title.size() + 6;
+  return std::regex_replace(page.substr(body, page.find("\n.SH ", body) - body),
+                            std::regex(R"(\\-)"), "-");
+}
+
+// The manual page describes exactly the options that --help lists, and its synopsis names each.
+TEST(CommandLine, TheManualPageListsTheOptionsThatHelpLists) {
+  std::ifstream in(MW_MANUAL_PAGE);
+  ASSERT_TRUE(in) << MW_MANUAL_PAGE;
+  std::stringstream page;
+  page << in.rdbuf();
+  const std::vector<std::string> listed = usage_options();
+  ASSERT_FALSE(listed.empty());
+
+  // Each option is a tagged paragraph: ".TP", then ".B --name" or ".BI --name " VALUE"".
+  std::vector<std::string> described;
+  const std::string options = manual_section(page.str(), "OPTIONS");
+  const std::regex tag(R"re(\.TP\n\.BI? (--[a-z-]+)(?: " ([A-Z]+)")?\n)re");
+  for (std::sregex_iterator m(options.begin(), options.end(), tag), end; m != end; ++m)
+    described.push_back((*m)[1].str() + ((*m)[2].matched ? " " + (*m)[2].str() : ""));
+  std::sort(described.begin(), described.end());
+  EXPECT_EQ(described, listed) << "the manual page's OPTIONS, then --help's";
+
+  std::vector<std::string> in_synopsis, names;
+  const std::string synopsis = manual_section(page.str(), "SYNOPSIS");
+  const std::regex option("--[a-z-]+");
+  for (std::sregex_iterator m(synopsis.begin(), synopsis.end(), option), end; m != end; ++m)
+    if (std::find(in_synopsis.begin(), in_synopsis.end(), m->str()) == in_synopsis.end())
+      in_synopsis.push_back(m->str());
+  for (const std::string& o : listed) names.push_back(o.substr(0, o.find(' ')));
+  std::sort(in_synopsis.begin(), in_synopsis.end());
+  EXPECT_EQ(in_synopsis, names) << "the manual page's SYNOPSIS, then --help's";
 }
 }  // namespace
