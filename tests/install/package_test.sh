@@ -60,6 +60,9 @@ for file in usr/games/marlo-and-wren \
     usr/share/doc/marlo-and-wren/copyright; do
   [ -f "$work/root/$file" ] || fail "the package lacks $file"
 done
+# Nothing in it names the folders it was built from.
+named=$(grep -rlF -e "$work" -e "$source_folder" "$work/root")
+[ -z "$named" ] || fail "these files name the build or the source folder: $named"
 set -- "$work"/root/usr/share/metainfo/*.metainfo.xml
 [ $# -eq 1 ] && [ -f "$1" ] || fail "the package holds no single metainfo file"
 metainfo=$1
