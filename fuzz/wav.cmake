@@ -2,6 +2,7 @@
 set(wav_loader_sources
     ${PROJECT_SOURCE_DIR}/src/audio/sound.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/audio.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/audio_log.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/riff.cpp)
 add_library(wav_fuzz_loader OBJECT ${wav_loader_sources})
 target_compile_options(wav_fuzz_loader PRIVATE -fsanitize=fuzzer-no-link)

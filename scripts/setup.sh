@@ -12,7 +12,7 @@ run_packages=(
 package_packages=(file)
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick libgl1-mesa-dri
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri
   lintian desktop-file-utils appstream
 )
 case "${1:-test}" in

@@ -7,6 +7,7 @@ MusicSlot music_table[MUSIC_SLOTS];
 MusicPerformance* performance = nullptr;
 MusicLoader* music_loader = nullptr;
 int32_t current_song = -1;
+bool music_held = false;
 
 namespace {
 
@@ -31,6 +32,7 @@ int32_t music_init() {
   for (int32_t id = 0; id < MUSIC_SLOTS; ++id)
     music_table[id] = MusicSlot{nullptr, nullptr, id, MUSIC_EMPTY};
   current_song = -1;
+  music_held = false;
   return 1;
 }
 
@@ -81,6 +83,11 @@ int32_t music_status(int32_t id) {
   if (!slot) return 0;
   slot->state = audio_song_is_playing(performance, slot->segment) ? MUSIC_PLAYING : MUSIC_STOPPED;
   return slot->state;
+}
+
+void music_hold(bool held) {
+  music_held = held;
+  if (performance) audio_performance_hold(performance, held);
 }
 
 int32_t music_delete_all() {

@@ -31,4 +31,8 @@ int32_t music_load_midi(const char* name);
 int32_t music_play(int32_t id);
 int32_t music_stop(int32_t id);
 int32_t music_status(int32_t id);
+// Holds the song where it is while the game is paused, and lets it go on from there; a held song
+// still counts as playing, so nothing starts it again.
+void music_hold(bool held);
+extern bool music_held;
 int32_t music_delete_all();

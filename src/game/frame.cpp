@@ -1,4 +1,6 @@
 // One frame of the game, the frame clock, and the small geometry the levels share.
+#include "audio/music.h"
+#include "game/play.h"
 #include "game/state.h"
 #include "graphics/display.h"
 #include "input/input.h"
@@ -24,6 +26,8 @@ int32_t game_frame() {
   platform_sample_keys();
   display_fill_surface(back_buffer, 0, nullptr);
   if (ScreenHandler handler = screen_handler(game_state); handler && handler() == 0) return 0;
+  // After the screen, whose set-up may have left a paused level.
+  music_hold(play_paused());
   display_flip();
   clock_wait(FRAME_MS);
   return 1;

@@ -99,6 +99,10 @@ bool wrap_horizontal() {
   return true;
 }
 
+bool play_paused() {
+  return game_state >= STATE_LEVEL1 && game_state <= STATE_LEVEL5 && paused && !lost && !won;
+}
+
 int32_t play_frame(const LevelRules& level) {
   bool under = level.hero_under_water();
   hero = under ? &marlo_sprite : &wren_sprite;
@@ -114,6 +118,7 @@ int32_t play_frame(const LevelRules& level) {
     game_draw(hero);
     level.draw();
   }
+  if (play_paused()) game_draw(&pause_banner);
   if (!paused) {
     read_heading_keys(level.stop_key);
     step_hero();

@@ -29,6 +29,10 @@ extern Sprite* other_hero;
 
 int32_t play_frame(const LevelRules& level);
 
+// A level in play stands paused (not its win or lose picture, which are paused too): the banner
+// shows and the song waits.
+bool play_paused();
+
 // Whether the hero's box (player_x, player_y, and the hero's width and height) reaches strictly
 // into the open rectangle (left, right) x (top, bottom).
 bool hero_overlaps(int32_t left, int32_t right, int32_t top, int32_t bottom);

@@ -13,6 +13,7 @@ Sprite actors[ACTOR_COUNT];
 Sprite backdrop;
 Sprite markers;
 Sprite digits;
+Sprite pause_banner;
 int32_t level_sound = 0;
 int32_t here_we_go_sound = 0;
 int32_t theme_song = 0;

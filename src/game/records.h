@@ -50,6 +50,8 @@ extern Sprite actors[ACTOR_COUNT];
 extern Sprite backdrop;
 extern Sprite markers;
 extern Sprite digits;
+// Drawn over a paused level's frozen frame.
+extern Sprite pause_banner;
 extern int32_t level_sound;
 extern int32_t here_we_go_sound;
 extern int32_t theme_song;

@@ -57,6 +57,7 @@ struct SoundBuffer {
 struct MusicPerformance {
   SoundDevice* device;
   Song* playing;  // the song handed to the mixer last, until it is stopped
+  bool held;
 };
 
 struct MusicLoader {};
@@ -89,14 +90,22 @@ void settle() {
 
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
+  audio_quiet_libraries();
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
   device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
                                                       DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
   if (device->silent) {
-    std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
-                 SDL_GetError());
+    if (audio_debug_shown()) {
+      std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
+                   SDL_GetError());
+    } else {
+      std::fprintf(stderr,
+                   "marlo-and-wren: no sound device; the game plays without sound (%s=1 says "
+                   "why)\n",
+                   AUDIO_DEBUG_VARIABLE);
+    }
     return device;
   }
   Mix_QuerySpec(&device->rate, &device->format, &device->channels);
@@ -202,13 +211,24 @@ void audio_buffer_release(SoundBuffer* buffer) {
 
 MusicPerformance* audio_performance_create(SoundDevice* device) {
   if (!device) return nullptr;
-  return new MusicPerformance{device, nullptr};
+  return new MusicPerformance{device, nullptr, false};
 }
 
 void audio_performance_stop(MusicPerformance* performance) {
   settle();
   if (!performance->device->silent) Mix_HaltMusic();
   performance->playing = nullptr;
+}
+
+void audio_performance_hold(MusicPerformance* performance, bool held) {
+  if (performance->held == held) return;
+  settle();
+  performance->held = held;
+  if (performance->device->silent) return;
+  if (held)
+    Mix_PauseMusic();
+  else
+    Mix_ResumeMusic();
 }
 
 void audio_performance_release(MusicPerformance* performance) {
@@ -349,7 +369,8 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
 
 SongPlay* audio_song_play(MusicPerformance* performance, Song* song) {
   settle();
-  if (song->music) Mix_PlayMusic(song->music, PLAY_ONCE);
+  if (song->music && Mix_PlayMusic(song->music, PLAY_ONCE) == 0 && performance->held)
+    Mix_PauseMusic();
   performance->playing = song;
   return new SongPlay{song};
 }

@@ -16,6 +16,15 @@ struct SongPlay;
 // Every sound buffer holds 8-bit unsigned mono samples at this rate, whatever its file said.
 constexpr int AUDIO_BUFFER_RATE = 11025;
 
+// Set to 1, the sound libraries' own lines reach the terminal, and the game's line about a missing
+// sound device says what SDL answered: for finding out why a game is silent. Unset, the game says
+// what went wrong once, in its own words. Every library's lines follow this one setting.
+constexpr const char* AUDIO_DEBUG_VARIABLE = "MW_DEBUG_AUDIO";
+bool audio_debug_shown();
+// Before SDL's audio starts: keeps SDL's and the system sound library's own lines off the
+// terminal, unless the debugging variable asks for them.
+void audio_quiet_libraries();
+
 // Opens the default output device. Never null: when no device works, the returned device is a
 // silent one, and one line on stderr says so.
 SoundDevice* audio_device_open();
@@ -39,6 +48,9 @@ void audio_buffer_release(SoundBuffer* buffer);
 MusicPerformance* audio_performance_create(SoundDevice* device);
 // Stops whatever song is playing.
 void audio_performance_stop(MusicPerformance* performance);
+// Holds the song that plays where it is (it still counts as playing), or lets it go on from
+// there. A song started while held waits at its beginning.
+void audio_performance_hold(MusicPerformance* performance, bool held);
 void audio_performance_release(MusicPerformance* performance);
 
 // The General MIDI soundfonts a Debian system may have: timgm6mb-soundfont's, then the

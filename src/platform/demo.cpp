@@ -11,8 +11,6 @@
 namespace {
 enum Mode { OFF, RECORDING, REPLAYING };
 
-// Key-message lParam bit: the key was already down (a repeat).
-constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
 constexpr uint64_t HASH_START = 0xcbf29ce484222325u, HASH_PRIME = 0x100000001b3u;
 
 Mode mode = OFF;

@@ -145,8 +145,9 @@ void keys_let_go(int32_t vk) {
 
 // Win32's key-message lParam: repeat count 1, bit 30 the previous state, bit 31 the transition.
 int32_t key_message_lparam(bool was_down, bool going_up) {
-  constexpr uint32_t REPEAT_ONE = 1, WAS_DOWN = 1u << 30, GOING_UP = 1u << 31;
-  return static_cast<int32_t>(REPEAT_ONE | (was_down ? WAS_DOWN : 0) | (going_up ? GOING_UP : 0));
+  constexpr uint32_t REPEAT_ONE = 1;
+  return static_cast<int32_t>(REPEAT_ONE | (was_down ? KEY_WAS_DOWN : 0) |
+                              (going_up ? KEY_GOING_UP : 0));
 }
 
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode) {

@@ -72,6 +72,11 @@ enum : int32_t {
 
 constexpr int PLATFORM_KEY_COUNT = 256;
 
+// Bits of a key message's lParam, as Win32 sets them: the key was already down (so a WM_KEYDOWN
+// with it is an auto-repeat), and the key is going up.
+constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
+constexpr uint32_t KEY_GOING_UP = 1u << 31;
+
 struct Message {
   uint32_t message;
   uint32_t wparam;
@@ -98,6 +103,10 @@ void platform_set_windowed_start(bool windowed);
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc);
 bool platform_window_exists();
+// Gives the window the icon in this game file (a BMP, pure black transparent), for the window
+// manager and the dock; false, with platform_error() saying why, when the file does not load.
+// Scripted mode has no window to give it to.
+bool platform_set_window_icon(const char* game_name);
 
 // Takes the next message off the queue without waiting; false when none is pending.
 bool platform_peek_message(Message* out);

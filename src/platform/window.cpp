@@ -1,7 +1,10 @@
 // The one window: its creation, the full-screen switch, delivery to its window procedure, and the
 // translation of SDL's events into its messages.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/surface.h"
@@ -136,6 +139,33 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
 }
 
 bool platform_window_exists() { return window_open; }
+
+bool platform_set_window_icon(const char* game_name) {
+  SDL_Window* w = window_sdl();
+  if (w == nullptr) return true;
+  char shown[4096];
+  platform_disk_name(game_name, shown, sizeof shown);
+  // Read as every game file is, so that nothing in its place can hold the start up.
+  FILE* file = platform_fopen(game_name, "rb");
+  if (file == nullptr) {
+    platform_set_error("cannot read the window's icon %s: %s", shown, strerror(errno));
+    return false;
+  }
+  std::vector<char> bytes;
+  char block[4096];
+  for (size_t got; (got = fread(block, 1, sizeof block, file)) > 0;)
+    bytes.insert(bytes.end(), block, block + got);
+  fclose(file);
+  SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (icon == nullptr) {
+    platform_set_error("cannot read the window's icon %s: %s", shown, SDL_GetError());
+    return false;
+  }
+  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+  SDL_SetWindowIcon(w, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
 
 SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 

@@ -2,6 +2,7 @@
 #include "shell/options.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #ifndef MW_VERSION
 #error "MW_VERSION comes from the project's version in CMakeLists.txt"
@@ -12,28 +13,33 @@ constexpr const char* PROGRAM = "marlo-and-wren";
 
 struct OptionRow {
   const char* name;        // with its leading "--"
+  const char* short_name;  // "-h", or null
   const char* value_name;  // null when the option takes no value
   const char* help;
   void (*apply)(Options* options, const char* value);
 };
 
 constexpr OptionRow OPTION_TABLE[] = {
-    {"--window", nullptr, "start in a 640x480 window instead of full screen",
+    {"--window", nullptr, nullptr, "start in a 640x480 window instead of full screen",
      [](Options* o, const char*) { o->windowed = true; }},
-    {"--record", "FILE", "play, and record the game into FILE as it goes",
+    {"--record", nullptr, "FILE", "play, and record the game into FILE as it goes",
      [](Options* o, const char* v) { o->record = v; }},
-    {"--replay", "FILE", "play back the game recorded in FILE (Escape stops it)",
+    {"--replay", nullptr, "FILE", "play back the game recorded in FILE (Escape stops it)",
      [](Options* o, const char* v) { o->replay = v; }},
-    {"--replay-fast", nullptr, "with --replay: as fast as it goes, and end with the demo",
+    {"--replay-fast", nullptr, nullptr, "with --replay: as fast as it goes, and end with the demo",
      [](Options* o, const char*) { o->replay_fast = true; }},
-    {"--help", nullptr, "show this help and exit", [](Options* o, const char*) { o->help = true; }},
-    {"--version", nullptr, "show the version and exit",
+    {"--help", "-h", nullptr, "show this help and exit",
+     [](Options* o, const char*) { o->help = true; }},
+    {"--version", nullptr, nullptr, "show the version and exit",
      [](Options* o, const char*) { o->version = true; }},
 };
 
 const OptionRow* find_row(const char* name, size_t length) {
   for (const OptionRow& row : OPTION_TABLE) {
-    if (strlen(row.name) == length && strncmp(row.name, name, length) == 0) return &row;
+    for (const char* spelling : {row.name, row.short_name}) {
+      if (spelling && strlen(spelling) == length && strncmp(spelling, name, length) == 0)
+        return &row;
+    }
   }
   return nullptr;
 }
@@ -87,7 +93,9 @@ void options_print_usage(FILE* to) {
     char left[64];
     snprintf(left, sizeof left, "%s%s%s", row.name, row.value_name ? " " : "",
              row.value_name ? row.value_name : "");
-    fprintf(to, "  %-20s %s\n", left, row.help);
+    // Long names line up, short ones stand before them, as GNU programs show them.
+    fprintf(to, "  %-2s%s%-20s %s\n", row.short_name ? row.short_name : "",
+            row.short_name ? ", " : "  ", left, row.help);
   }
 }
 

@@ -10,6 +10,7 @@ namespace {
 constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr const char* WINDOW_CLASS = "MANDW_CLASS";
 constexpr const char* WINDOW_TITLE = "Marlo and Wren";
+constexpr const char* WINDOW_ICON = "images\\icon.bmp";
 constexpr int WINDOW_W = 640, WINDOW_H = 480;
 constexpr int EXIT_NO_WINDOW = 1;
 constexpr int EXIT_DEMO_FAILED = 1;
@@ -52,6 +53,8 @@ int shell_main(int argc, char** argv) {
     return EXIT_NO_WINDOW;
   }
   main_window = window;
+  if (!platform_set_window_icon(WINDOW_ICON))
+    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
   app_instance = argv[0];
   game_init();
   int32_t exit_code = 0;

@@ -23,6 +23,8 @@ constexpr const char* PICTURE_FILES[PICTURE_COUNT] = {
 
 constexpr int32_t MARKER_W = 64, MARKER_H = 48, MARKER_FRAMES = 15, MARKER_ANIM_SPEED = 3;
 constexpr int32_t DIGIT_W = 32, DIGIT_H = 16, DIGIT_COUNT = 10;
+// Over the sky, clear of the middle where every level starts its hero.
+constexpr int32_t BANNER_W = 320, BANNER_H = 56, BANNER_Y = 12;
 
 void load_backdrop() {
   if (!game_create_sprite(&backdrop, 0, 0, SCREEN_W, SCREEN_H, PICTURE_COUNT,
@@ -55,6 +57,13 @@ bool load_digits() {
   bitmap_unload(&strip);
   return true;
 }
+
+// The game's own: without it a paused level only shows no banner.
+void load_pause_banner() {
+  if (game_create_sprite(&pause_banner, (SCREEN_W - BANNER_W) / 2, BANNER_Y, BANNER_W, BANNER_H, 1,
+                         SPRITE_VISIBLE | SPRITE_SINGLE_FRAME))
+    game_load_frame(&pause_banner, "images\\paused.bmp", 0);
+}
 }  // namespace
 
 int32_t game_init() {
@@ -81,11 +90,13 @@ int32_t game_init() {
   created = load_digits() && created;
   heroes_set_up_animation();
   sprite_set_anim_speed(&markers, MARKER_ANIM_SPEED);
+  load_pause_banner();
   return created ? 1 : 0;
 }
 
 int32_t game_shutdown() {
   sprite_destroy(&backdrop);
+  sprite_destroy(&pause_banner);
   display_shutdown();
   sound_stop_all();
   sound_delete_all();

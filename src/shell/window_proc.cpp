@@ -6,6 +6,20 @@
 #include "shell/shell.h"
 
 namespace {
+// The keys the game has beyond the original's (F11: full screen or the window). Each does its own
+// work and nothing else: none of them leaves the win or lose picture.
+constexpr uint32_t ADDED_KEYS[] = {VK_F11};
+
+bool is_added_key(uint32_t vk) {
+  for (uint32_t added : ADDED_KEYS) {
+    if (vk == added) return true;
+  }
+  return false;
+}
+
+// A press, not the auto-repeat of a key that was already down.
+bool is_press(int32_t lparam) { return (static_cast<uint32_t>(lparam) & KEY_WAS_DOWN) == 0; }
+
 bool is_pause_key(uint32_t vk) {
   return vk == 'P' || vk == VK_F1 || vk == VK_ESCAPE || vk == VK_PAUSE;
 }
@@ -21,9 +35,11 @@ int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam) {
     case WM_PAINT:  // nothing is drawn through the window system
       return 0;
     case WM_DESTROY: platform_post_quit(0); return 0;
-    case WM_KEYDOWN:  // any key, repeats included, leaves the win and lose pictures
-      if (lost) advance_requested = 1;
-      if (won) advance_requested = 1;
+    case WM_KEYDOWN:
+      // A key of the game's own that goes down leaves the win and lose pictures; the repeats of a
+      // key held from before the picture do not, so that holding an arrow into a loss still
+      // shows the loss.
+      if ((lost || won) && is_press(lparam) && !is_added_key(wparam)) advance_requested = 1;
       break;
     case WM_KEYUP:
       if (is_pause_key(wparam)) paused = paused == 0 ? 1 : 0;

@@ -3,10 +3,13 @@
 // and pictures that move from frame to frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "formats.h"
 #include "zones.h"
@@ -48,17 +51,30 @@ struct Figure {
 };
 
 const Figure kFigures[] = {
-    {"images/Marlo/marlo_r0%i.bmp", 7},  {"images/Marlo/marlo_l0%i.bmp", 7},
-    {"images/Wren/wren_r0%i.bmp", 7},    {"images/Wren/wren_l0%i.bmp", 7},
-    {"images/MarloS/marlo_r0%i.bmp", 7}, {"images/MarloS/marlo_l0%i.bmp", 7},
-    {"images/WrenS/wren_r0%i.bmp", 7},   {"images/WrenS/wren_l0%i.bmp", 7},
-    {"images/bear/bear0%i.bmp", 7},      {"images/worm/good0%i.bmp", 7},
-    {"images/worm/evil0%i.bmp", 7},      {"images/Plane/planeR0%i.bmp", 7},
-    {"images/Plane/planeL0%i.bmp", 7},   {"images/Submarine/subR0%i.bmp", 7},
-    {"images/Submarine/subL0%i.bmp", 7}, {"images/EMarlo/emarlor0%i.bmp", 7},
-    {"images/EMarlo/emarlol0%i.bmp", 7}, {"images/LS/ls%i.bmp", 15},
-    {"images/rat/ratL.bmp", 1},          {"images/rat/ratR.bmp", 1},
-    {"images/Hook/hook.bmp", 1},         {"images/numbers.bmp", 1},
+    {"images/Marlo/marlo_r0%i.bmp", 7},
+    {"images/Marlo/marlo_l0%i.bmp", 7},
+    {"images/Wren/wren_r0%i.bmp", 7},
+    {"images/Wren/wren_l0%i.bmp", 7},
+    {"images/MarloS/marlo_r0%i.bmp", 7},
+    {"images/MarloS/marlo_l0%i.bmp", 7},
+    {"images/WrenS/wren_r0%i.bmp", 7},
+    {"images/WrenS/wren_l0%i.bmp", 7},
+    {"images/bear/bear0%i.bmp", 7},
+    {"images/worm/good0%i.bmp", 7},
+    {"images/worm/evil0%i.bmp", 7},
+    {"images/Plane/planeR0%i.bmp", 7},
+    {"images/Plane/planeL0%i.bmp", 7},
+    {"images/Submarine/subR0%i.bmp", 7},
+    {"images/Submarine/subL0%i.bmp", 7},
+    {"images/EMarlo/emarlor0%i.bmp", 7},
+    {"images/EMarlo/emarlol0%i.bmp", 7},
+    {"images/LS/ls%i.bmp", 15},
+    {"images/rat/ratL.bmp", 1},
+    {"images/rat/ratR.bmp", 1},
+    {"images/Hook/hook.bmp", 1},
+    {"images/numbers.bmp", 1},
+    {"images/paused.bmp", 1},
+    {"images/icon.bmp", 1},
 };
 
 TEST(AssetsArt, FiguresStandOnTheKeyAndNoColourOfThemPacksToIt) {
@@ -215,3 +231,93 @@ TEST(AssetsArt, EachDigitCellHoldsItsOwnGlyph) {
 }
 
 }  // namespace
+
+namespace {
+uint16_t packed(const Image& img, int x, int y) {
+  const uint8_t* p = img.at(x, y);  // blue, green, red
+  return uint16_t((p[2] >> 3) << 11 | (p[1] >> 2) << 5 | p[0] >> 3);
+}
+}  // namespace
+
+// Packed to 16 bits, the lose picture's gradient left undithered stands in bands some fifty rows
+// tall; dithered, no colour runs down a column for more than a few rows. Measured below the
+// text, over the median column, so that a rain streak does not decide it.
+TEST(AssetsArt, TheLosePicturesGradientIsDitheredForSixteenBits) {
+  constexpr int kTop = 361, kLongestMedianRun = 8;
+  {
+    const Image img = load("images/you_lose.bmp");
+    ASSERT_EQ(img.height, 480);
+    std::vector<int> longest;
+    for (int x = 0; x < img.width; ++x) {
+      int best = 1, run = 1;
+      for (int y = kTop + 1; y < img.height; ++y) {
+        run = packed(img, x, y) == packed(img, x, y - 1) ? run + 1 : 1;
+        best = std::max(best, run);
+      }
+      longest.push_back(best);
+    }
+    std::nth_element(longest.begin(), longest.begin() + longest.size() / 2, longest.end());
+    EXPECT_LE(longest[longest.size() / 2], kLongestMedianRun);
+  }
+}
+
+// Each title-size hero, as the title shows it (Wren facing right, Marlo left, at the places of
+// the play and quit rows), lies wholly on the picture, and so does each oval behind them: no
+// pixel of an oval's gold rim touches the picture's edge.
+TEST(AssetsArt, TheTitleHeroesAndTheirOvalsLieWithinThePicture) {
+  struct Place {
+    const char* format;
+    int x, y;
+  } places[] = {{"images/Wren/wren_r0%i.bmp", 5, 15},
+                {"images/Marlo/marlo_l0%i.bmp", 225, 20},
+                {"images/Wren/wren_r0%i.bmp", 295, 280},
+                {"images/Marlo/marlo_l0%i.bmp", 500, 285}};
+  for (const Place& p : places) {
+    for (int n = 1; n <= 7; ++n) {
+      const Image f = load(numbered(p.format, n));
+      ASSERT_GT(f.width, 0) << numbered(p.format, n);
+      for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+          if (f.key(x, y)) continue;
+          ASSERT_LT(p.x + x, 640) << numbered(p.format, n) << " at " << p.x << ", " << p.y;
+          ASSERT_LT(p.y + y, 480) << numbered(p.format, n) << " at " << p.x << ", " << p.y;
+        }
+      }
+    }
+  }
+  const Image menu = load("images/menu.bmp");
+  ASSERT_EQ(menu.width, 640);
+  auto rim = [&](int x, int y) {  // the gold 0xffe070, dithered by a level at most
+    const uint8_t* p = menu.at(x, y);
+    return std::abs(p[2] - 0xff) <= 8 && std::abs(p[1] - 0xe0) <= 8 && std::abs(p[0] - 0x70) <= 8;
+  };
+  for (int y = 0; y < menu.height; ++y) {
+    EXPECT_FALSE(rim(0, y)) << "left edge, row " << y;
+    EXPECT_FALSE(rim(menu.width - 1, y)) << "right edge, row " << y;
+  }
+  for (int x = 0; x < menu.width; ++x) {
+    EXPECT_FALSE(rim(x, 0)) << "top edge, column " << x;
+    EXPECT_FALSE(rim(x, menu.height - 1)) << "bottom edge, column " << x;
+  }
+}
+
+// Nothing of a figure is cut off by its frame: no pixel of it on the frame's edges. The hook's line
+// runs on up out of its picture, the digits' badges fill their cells, and the icon's tile its
+// square.
+TEST(AssetsArt, NoFigureIsCutByItsFrame) {
+  for (const Figure& f : kFigures) {
+    const std::string format = f.format;
+    if (format == "images/Hook/hook.bmp" || format == "images/numbers.bmp" ||
+        format == "images/icon.bmp")
+      continue;
+    for (int n = 1; n <= f.frames; ++n) {
+      const std::string path = f.frames == 1 ? format : numbered(f.format, n);
+      const Image img = load(path);
+      ASSERT_GT(img.width, 0) << path;
+      int cut = 0;
+      for (int x = 0; x < img.width; ++x) cut += !img.key(x, 0) + !img.key(x, img.height - 1);
+      for (int y = 0; y < img.height; ++y) cut += !img.key(0, y) + !img.key(img.width - 1, y);
+      EXPECT_EQ(cut, 0) << path << ": pixels on the frame's edges";
+    }
+  }
+}

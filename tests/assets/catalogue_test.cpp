@@ -26,8 +26,9 @@ struct Family {
   int width, height;
 };
 
-// Backdrops, title heroes, markers and digits at start-up; in-game heroes and the bear (Level 1);
-// worms (Level 2); plane and submarine (Level 3); rats (Level 4); hook and evil fish (Level 5).
+// Backdrops, title heroes, markers, digits, the pause banner and the window's icon at start-up;
+// in-game heroes and the bear (Level 1); worms (Level 2); plane and submarine (Level 3); rats
+// (Level 4); hook and evil fish (Level 5).
 const Family kPictures[] = {
     {"images\\menu.bmp", 0, 0, 640, 480},
     {"images\\l1.bmp", 0, 0, 640, 480},
@@ -47,6 +48,8 @@ const Family kPictures[] = {
     {"images\\Wren\\wren_l0%i.bmp", 1, 7, 160, 120},
     {"images\\LS\\ls%i.bmp", 1, 15, 64, 48},
     {"images\\numbers.bmp", 0, 0, 320, 16},
+    {"images\\paused.bmp", 0, 0, 320, 56},
+    {"images\\icon.bmp", 0, 0, 64, 64},
     {"images\\MarloS\\marlo_r0%i.bmp", 1, 7, 64, 48},
     {"images\\MarloS\\marlo_l0%i.bmp", 1, 7, 64, 48},
     {"images\\WrenS\\wren_r0%i.bmp", 1, 7, 64, 48},

@@ -54,6 +54,41 @@ TEST_F(NoDeviceTest, OneLineSaysSoAndSoundsKeepTheirIds) {
   EXPECT_EQ(sound_load_wav(wav.c_str(), 0xE0), 0);
 }
 
+// ALSA without a card to open, as on a machine with no sound device: its own lines stay off the
+// terminal unless the debugging variable asks for them, and the game's line says it once.
+TEST_F(NoDeviceTest, TheSoundLibrariesLinesShowOnlyWhenAskedFor) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "no_such_pcm", 1);
+  struct Case {
+    const char* debug;  // the variable's value, null for unset
+    bool library_lines;
+  } cases[] = {{nullptr, false}, {"0", false}, {"1", true}};
+  for (const Case& c : cases) {
+    if (c.debug)
+      setenv(AUDIO_DEBUG_VARIABLE, c.debug, 1);
+    else
+      unsetenv(AUDIO_DEBUG_VARIABLE);
+    ::testing::internal::CaptureStderr();
+    SoundDevice* device = audio_device_open();
+    EXPECT_TRUE(audio_device_is_silent(device));
+    audio_device_close(device);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string debug = c.debug ? c.debug : "unset";
+    EXPECT_EQ(said.find("ALSA lib") != std::string::npos, c.library_lines) << debug << ":\n"
+                                                                           << said;
+    EXPECT_EQ(said.find("Unknown PCM no_such_pcm") != std::string::npos, c.library_lines) << said;
+    if (!c.library_lines) {
+      EXPECT_EQ(said,
+                "marlo-and-wren: no sound device; the game plays without sound (MW_DEBUG_AUDIO=1 "
+                "says why)\n");
+    } else {
+      EXPECT_NE(said.find("marlo-and-wren: no sound device (ALSA: "), std::string::npos) << said;
+    }
+  }
+  unsetenv(AUDIO_DEBUG_VARIABLE);
+  unsetenv("AUDIODEV");
+}
+
 TEST_F(NoDeviceTest, SongsKeepTheirIdsAndStates) {
   sound_init();
   ASSERT_EQ(music_init(), 1);

@@ -1,7 +1,10 @@
 // What reaches the output: SDL's disk audio driver writes the mixed sound to a file, which the
 // tests read back.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -144,6 +147,55 @@ TEST_F(OutputTest, ASongPlaysToItsEndAndIsHeard) {
   size_t loud = 0;
   for (int16_t v : captured_channel(capture, 0)) loud += std::abs(v) > 1000;
   EXPECT_GT(loud, size_t(44100 / 10)) << "at least a tenth of a second of the note was heard";
+}
+
+// Loud 10 ms windows of the output, in order: true where the song is heard.
+std::vector<bool> loud_windows(const std::vector<int16_t>& frames) {
+  constexpr size_t WINDOW = 441;
+  constexpr int LOUD = 1000;
+  std::vector<bool> out;
+  for (size_t at = 0; at + WINDOW <= frames.size(); at += WINDOW) {
+    bool loud = false;
+    for (size_t i = at; i < at + WINDOW && !loud; ++i) loud = std::abs(frames[i]) > LOUD;
+    out.push_back(loud);
+  }
+  return out;
+}
+
+// Held for a second part way through its one note, the song falls silent, still counts as
+// playing (so the timer does not start it again), and goes on from where it stopped: the note is
+// heard for as long in all as without the pause, not begun again.
+TEST_F(OutputTest, AHeldSongWaitsAndGoesOnWhereItStopped) {
+  constexpr uint32_t TWO_SECONDS = 4;  // quarter notes at 120 a minute
+  constexpr size_t HEARD_BEFORE = 60;  // windows of 10 ms
+  constexpr size_t SECOND = 44100;
+  ASSERT_EQ(music_init(), 1);
+  const int32_t id = music_load_midi(write("long.mid", one_note_song(TWO_SECONDS)).c_str());
+  ASSERT_EQ(id, 0);
+  ASSERT_EQ(music_play(id), 1);
+  wait_until([&] {
+    const std::vector<bool> w = loud_windows(captured_channel(capture, 0));
+    return size_t(std::count(w.begin(), w.end(), true)) >= HEARD_BEFORE;
+  });
+  music_hold(true);
+  wait_for_output_frames(capture, SECOND);
+  EXPECT_EQ(music_status(id), MUSIC_PLAYING) << "held, not stopped";
+  const size_t held_at = captured_channel(capture, 0).size();
+  wait_for_output_frames(capture, SECOND);
+  music_hold(false);
+  wait_until([&] { return music_status(id) == MUSIC_STOPPED; });
+  wait_for_output_frames(capture, A_FEW_BUFFERS);
+
+  close_all();
+  const std::vector<bool> windows = loud_windows(captured_channel(capture, 0));
+  const size_t heard = size_t(std::count(windows.begin(), windows.end(), true));
+  // Two seconds of the note and its fading, against at least 2.6 s for a song begun again.
+  EXPECT_GT(heard, 180u) << "loud windows";
+  EXPECT_LT(heard, 240u) << "loud windows";
+  // The second that was written while held, well after the hold, is silent.
+  const size_t from = held_at / 441, to = std::min(windows.size(), from + 90);
+  ASSERT_LT(from, to);
+  EXPECT_EQ(std::count(windows.begin() + long(from), windows.begin() + long(to), true), 0);
 }
 
 }  // namespace

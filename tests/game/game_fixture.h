@@ -141,6 +141,11 @@ class GameTest : public ::testing::Test {
     window_proc(WM_KEYDOWN, static_cast<uint32_t>(vk), 0);
   }
   static void key_up_message(int32_t vk) { window_proc(WM_KEYUP, static_cast<uint32_t>(vk), 0); }
+  // A frame of a key held down for a while: the auto-repeat's message, then the frame.
+  static void frame_repeating(int32_t vk) {
+    window_proc(WM_KEYDOWN, static_cast<uint32_t>(vk), static_cast<int32_t>(1 | KEY_WAS_DOWN));
+    frame_holding({vk});
+  }
 
   static uint32_t plays_of(int32_t sound_id) {
     if (sound_id < 0 || sound_id >= SOUND_SLOTS || !sound_table[sound_id].buffer) return 0;
@@ -159,15 +164,22 @@ class GameTest : public ::testing::Test {
 
   // Whether the back buffer shows the sprite's current frame at the sprite's place: every
   // non-key pixel of the frame that lies on the screen is there.
+  // Where a paused level's banner lies over the sprite, the banner is drawn (its own tests say
+  // so) and the sprite's pixels there are not looked at.
   static ::testing::AssertionResult shows(const Sprite& s) {
     const Surface* f = s.frames[s.curr_frame];
     if (!f) return ::testing::AssertionFailure() << "the frame has no surface";
+    const Sprite& b = pause_banner;
+    auto under_banner = [&](int32_t sx, int32_t sy) {
+      return play_paused() && sx >= b.x && sx < b.x + b.width && sy >= b.y && sy < b.y + b.height;
+    };
     int compared = 0;
     for (int32_t y = 0; y < s.height; ++y) {
       for (int32_t x = 0; x < s.width; ++x) {
         int32_t sx = s.x + x, sy = s.y + y;
         uint16_t want = pixel(f, x, y);
-        if (want == 0 || sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+        if (want == 0 || sx < 0 || sy < 0 || sx >= 640 || sy >= 480 || under_banner(sx, sy))
+          continue;
         ++compared;
         if (pixel(back_buffer, sx, sy) != want) {
           return ::testing::AssertionFailure()

@@ -283,24 +283,33 @@ TEST_F(Level1Test, F2LeavesPlayForTheTitle) {
   EXPECT_EQ(backdrop.curr_frame, PICTURE_TITLE);
 }
 
-TEST_F(Level1Test, AnyKeyLeavesTheLoseScreen) {
-  place(100, 100, 100, 100);
-  frames(1);
+// Held into the bear, an arrow's repeats keep the lose picture, and so does F11; a key pressed
+// anew leaves it.
+TEST_F(Level1Test, TheLosePictureWaitsForAKeyPressedAfterIt) {
+  place(100, 130, 100, 100);
+  player_dir = DIR_UP;
+  for (int i = 0; i < 30; ++i) frame_repeating(VK_UP);
   ASSERT_EQ(lost, 1);
-  frames(3);
-  EXPECT_EQ(game_state, STATE_LEVEL1) << "the lose screen waits for a key";
-  key_down_message(VK_SPACE);
+  key_down_message(VK_F11);
+  frames(1);
+  EXPECT_EQ(game_state, STATE_LEVEL1) << "the lose picture waits for a key";
+  EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
+  EXPECT_EQ(backdrop.curr_frame, PICTURE_LOSE);
+  key_down_message(VK_UP);
   frames(1);
   EXPECT_EQ(game_state, STATE_TITLE);
 }
 
-TEST_F(Level1Test, AnyKeyLeavesTheWinScreen) {
+TEST_F(Level1Test, TheWinPictureWaitsForAKeyPressedAfterIt) {
   goal1_taken = 1;
   place(518, 390, FAR_X, FAR_Y);
   frames(1);
   ASSERT_EQ(won, 1);
-  frames(3);
-  EXPECT_EQ(game_state, STATE_LEVEL1) << "the win screen waits for a key";
+  for (int i = 0; i < 30; ++i) frame_repeating(VK_DOWN);
+  key_down_message(VK_F11);
+  frames(1);
+  EXPECT_EQ(game_state, STATE_LEVEL1) << "the win screen waits for a key pressed after it";
+  EXPECT_EQ(advance_requested, 0);
   key_down_message('A');
   EXPECT_EQ(advance_requested, 1);
   frames(1);

@@ -42,6 +42,7 @@ TEST_F(StartupTest, LoadsEachFrameFromItsFile) {
       {&markers, 14, "images\\LS\\ls15.bmp", 0},
       {&digits, 0, "images\\numbers.bmp", 0},
       {&digits, 9, "images\\numbers.bmp", 288},
+      {&pause_banner, 0, "images\\paused.bmp", 0},
   };
   for (const Case& c : cases) EXPECT_TRUE(frame_is(*c.sprite, c.frame, c.file, c.cx));
   EXPECT_FALSE(frame_is(marlo_sprite, 0, "images\\Marlo\\marlo_r02.bmp", 0)) << "the frames differ";

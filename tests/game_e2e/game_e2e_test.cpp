@@ -361,6 +361,102 @@ TEST_F(GameInXvfb, LeavingTheWindowPausesPlayUntilAPauseKey) {
   EXPECT_EQ(level1_running(player, false), "");
 }
 
+// The keyboard's own auto-repeat, as a desktop has it by default: after 660 ms, 25 a second.
+// Returns what is wrong with it, empty when the server repeats a held key.
+std::string set_auto_repeat() {
+  run("xset r on r rate 660 25");
+  const std::string settings = run("xset q");
+  if (settings.find("auto repeat:  on") == std::string::npos ||
+      settings.find("auto repeat delay:  660    repeat rate:  25") == std::string::npos)
+    return "the X server does not auto-repeat: " + settings;
+  return "";
+}
+
+// Shows the picture, once the display has settled (F11 may have just switched it), and no other
+// picture over a while after that; what it showed instead, if anything.
+std::string keeps_showing(const std::function<bool(Image*)>& look, const Level1Player& player,
+                          const char* picture, std::chrono::milliseconds span) {
+  auto until = Clock::now() + PATIENCE;
+  bool seen = false;
+  while (Clock::now() < until) {
+    Image frame;
+    if (!look(&frame)) continue;
+    const std::string shown = player.picture(frame);
+    if (shown.empty()) continue;  // a screenshot of the switch, or of no picture the player knows
+    if (shown != picture) return "the screen showed " + shown + " in place of " + picture;
+    if (!seen) until = Clock::now() + span;
+    seen = true;
+  }
+  return seen ? "" : std::string("the screen never showed ") + picture;
+}
+
+// Held into the bear, an arrow key goes on repeating once the lose picture shows: the picture
+// stays, through F11 both ways too, until a key goes down anew.
+TEST_F(GameInXvfb, AHeldArrowThroughALossLeavesTheLosePictureUntilANewKey) {
+  ASSERT_EQ(set_auto_repeat(), "");
+  Level1Player player;
+  enter_level1_heading_right(&player);
+  if (HasFatalFailure()) return;
+  run("xdotool keydown Up");  // up and round through the wrap until the bear is met
+  ASSERT_EQ(shows(player, "lose"), "");
+  const auto look_full = [&](Image* f) { return look(f); };
+  EXPECT_EQ(keeps_showing(look_full, player, "lose", std::chrono::seconds(2)), "");
+  tap("F11");
+  EXPECT_EQ(keeps_showing([&](Image* f) { return look(f, true); }, player, "lose",
+                          std::chrono::seconds(1)),
+            "");
+  tap("F11");
+  EXPECT_EQ(keeps_showing(look_full, player, "lose", std::chrono::seconds(1)), "");
+  run("xdotool keyup Up");
+  tap("Up");
+  EXPECT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+}
+
+// The player's last turn onto the second marker is held through the win: its repeats leave the
+// win picture on screen, and so does F11; a key pressed anew then leads to Level 2.
+TEST_F(GameInXvfb, AHeldArrowThroughAWinLeavesTheWinPictureUntilANewKey) {
+  ASSERT_EQ(set_auto_repeat(), "");
+  Level1Player player;
+  std::string error;
+  ASSERT_TRUE(player.load(&error)) << error;
+  ScreenReader screen;
+  ASSERT_TRUE(screen.open());
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  std::string held;  // each turn is held until the next one
+  const auto hold = [&](const char* key) {
+    if (!held.empty()) run("xdotool keyup " + held);
+    held = key ? key : "";
+    if (!held.empty()) run("xdotool keydown " + held);
+  };
+  std::string result, log;
+  for (int game = 1; game <= 4; ++game) {
+    tap("Return");
+    ASSERT_EQ(wait_for([&](const Image& s) { return level1_started(s); }), "");
+    result = player.play(
+        std::chrono::seconds(90), [&](Image* frame) { return screen.frame(frame, 0, 0, SCALE); },
+        hold, &log);
+    if (result.empty()) break;
+    hold(nullptr);
+    log += "game " + std::to_string(game) + ": " + result + "\n";
+    tap("F2");
+    ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  }
+  ASSERT_EQ(result, "") << log;
+  ASSERT_FALSE(held.empty());
+  const auto look_full = [&](Image* f) { return look(f); };
+  EXPECT_EQ(keeps_showing(look_full, player, "win", std::chrono::seconds(2)), "");
+  tap("F11");
+  EXPECT_EQ(keeps_showing([&](Image* f) { return look(f, true); }, player, "win",
+                          std::chrono::seconds(1)),
+            "");
+  tap("F11");
+  EXPECT_EQ(keeps_showing(look_full, player, "win", std::chrono::seconds(1)), "");
+  hold(nullptr);
+  tap("Down");
+  EXPECT_EQ(shows(player, "level 2"), "") << log;
+}
+
 // The game itself is started by each test.
 class GameStartInXvfb : public GameInXvfb {
  protected:

@@ -158,6 +158,41 @@ TEST_F(InstalledGame, TheWindowOptionShowsTheFrameUnscaledInA640x480Window) {
             "");
 }
 
+// A dock groups the running game with its menu entry by the window's class, and shows the icon
+// the game gives its window; the entry also offers play in a window.
+TEST_F(InstalledGame, TheDesktopKnowsTheWindowByItsClassAndIcon) {
+  ASSERT_TRUE(program_on_path("xprop")) << "xprop is missing: install x11-utils";
+  ASSERT_TRUE(program_on_path("desktop-file-validate"))
+      << "desktop-file-validate is missing: install desktop-file-utils";
+  const fs::path entry =
+      root_ / ("dest" + std::string(PREFIX)) / "share/applications/marlo-and-wren.desktop";
+  const std::string text = read_text(entry);
+  ASSERT_FALSE(text.empty()) << entry;
+  EXPECT_EQ(run("desktop-file-validate '" + entry.string() + "' 2>&1"), "");
+  EXPECT_NE(text.find("\nStartupWMClass=MANDW_CLASS\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nActions=window;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Desktop Action window]\nName=Play in a window\n"
+                      "Exec=marlo-and-wren --window\n"),
+            std::string::npos)
+      << text;
+
+  menu_ = read_bmp((data_ / "images" / "menu.bmp").string());
+  ASSERT_EQ(menu_.width, 640);
+  start_xvfb();
+  start_game({"--window"});
+  ASSERT_EQ(wait_for_frame((SCREEN_W - 640) / 2, (SCREEN_H - 480) / 2, 1,
+                           [&](const Image& f) { return title_at_play(f); }),
+            "");
+  const std::string window = run("xdotool search --class MANDW_CLASS | head -n 1");
+  ASSERT_FALSE(window.empty());
+  const std::string id = window.substr(0, window.find('\n'));
+  EXPECT_EQ(run("xprop -id " + id + " WM_CLASS"),
+            "WM_CLASS(STRING) = \"MANDW_CLASS\", \"MANDW_CLASS\"\n");
+  const std::string icon = run("xprop -id " + id + " _NET_WM_ICON");
+  EXPECT_EQ(icon.rfind("_NET_WM_ICON(CARDINAL) = \tIcon (64 x 64):", 0), 0u) << icon.substr(0, 80);
+  EXPECT_EQ(read_text(root_ / "stderr.txt").find("icon"), std::string::npos);
+}
+
 struct CommandLineCase {
   const char* arguments;
   int code;

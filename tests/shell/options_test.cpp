@@ -74,7 +74,10 @@ const Case CASES[] = {
     {{"--version", "--help"}, 0, USAGE_ON_OUT, nullptr, false},
     {{"--version"}, 0, VERSION_ON_OUT, nullptr, false},
     {{"--bogus"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '--bogus'", false},
-    {{"-h"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '-h'", false},
+    {{"-h"}, 0, USAGE_ON_OUT, nullptr, false},  // as GNU programs take it
+    {{"--window", "-h"}, 0, USAGE_ON_OUT, nullptr, true},
+    {{"-h=x"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '-h=x'", false},
+    {{"-w"}, EXIT_USAGE, USAGE_ON_ERR, "marlo-and-wren: unknown option '-w'", false},
     {{"--win"},
      EXIT_USAGE,
      USAGE_ON_ERR,
@@ -157,8 +160,8 @@ TEST(CommandLine, TheDemoOptionsReachTheRecord) {
 TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
   const std::string text = usage();
   EXPECT_EQ(text.rfind("Usage: marlo-and-wren [OPTION]...\n", 0), 0u) << text;
-  for (const char* name :
-       {"--window", "--record FILE", "--replay FILE", "--replay-fast", "--help", "--version"}) {
+  for (const char* name : {"    --window", "    --record FILE", "    --replay FILE",
+                           "    --replay-fast", "-h, --help", "    --version"}) {
     EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n"
                                                                               << text;
   }

@@ -42,7 +42,12 @@ class Shell : public ::testing::Test {
   }
 };
 
-void key(uint32_t message, uint32_t vk) { window_proc(message, vk, 0); }
+// Key messages with the lParam bits the platform sets: a first press, a repeat, a release.
+constexpr int32_t PRESS = 1;
+constexpr int32_t REPEAT = static_cast<int32_t>(1 | KEY_WAS_DOWN);
+constexpr int32_t RELEASE = static_cast<int32_t>(1 | KEY_WAS_DOWN | KEY_GOING_UP);
+void key(uint32_t message, uint32_t vk, int32_t lparam) { window_proc(message, vk, lparam); }
+void key(uint32_t message, uint32_t vk) { key(message, vk, message == WM_KEYUP ? RELEASE : PRESS); }
 }  // namespace
 
 TEST_F(Shell, OneMessageThenOneFramePerPass) {
@@ -97,7 +102,7 @@ TEST_F(Shell, PauseFlipsOnReleaseOfItsKeysOncePerPress) {
   for (const Case& c : cases) {
     paused = 0;
     key(WM_KEYDOWN, c.vk);
-    key(WM_KEYDOWN, c.vk);  // a repeat
+    key(WM_KEYDOWN, c.vk, REPEAT);
     EXPECT_EQ(paused, 0) << c.vk;
     key(WM_KEYUP, c.vk);
     EXPECT_EQ(paused, c.flips ? 1 : 0) << c.vk;
@@ -110,18 +115,30 @@ TEST_F(Shell, PauseFlipsOnReleaseOfItsKeysOncePerPress) {
   EXPECT_EQ(paused, 0);
 }
 
-TEST_F(Shell, AnyKeyGoingDownLeavesTheWinAndLosePictures) {
+// Only a press of one of the game's own keys leaves the win and lose pictures: not a repeat of a
+// key held since before, and not a key the game adds (F11 switches the display, nothing more).
+TEST_F(Shell, AKeyPressedOnTheWinOrLosePictureLeavesIt) {
   struct Case {
-    uint8_t lost, won, want;
-  } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    uint8_t lost, won;
+    uint32_t vk;
+    int32_t lparam;
+    uint8_t want;
+  } cases[] = {
+      {0, 0, 'A', PRESS, 0},     {1, 0, 'A', PRESS, 1},       {0, 1, 'A', PRESS, 1},
+      {1, 1, 'A', PRESS, 1},     {1, 0, VK_UP, REPEAT, 0},    {0, 1, VK_RIGHT, REPEAT, 0},
+      {0, 1, VK_DOWN, PRESS, 1}, {1, 0, VK_F11, PRESS, 0},    {0, 1, VK_F11, REPEAT, 0},
+      {0, 1, VK_F2, PRESS, 1},   {1, 0, VK_ESCAPE, PRESS, 1}, {0, 1, VK_F11 + 1, PRESS, 1},
+      {1, 0, 0, 0, 1},  // a message with no bits set, as a test posts it, is a press
+  };
   for (const Case& c : cases) {
     lost = c.lost;
     won = c.won;
     advance_requested = 0;
-    key(WM_KEYUP, 'A');
+    key(WM_KEYUP, c.vk);
     EXPECT_EQ(advance_requested, 0);
-    key(WM_KEYDOWN, 'A');
-    EXPECT_EQ(advance_requested, c.want) << int(c.lost) << int(c.won);
+    key(WM_KEYDOWN, c.vk, c.lparam);
+    EXPECT_EQ(advance_requested, c.want)
+        << int(c.lost) << int(c.won) << " key " << c.vk << " lParam " << c.lparam;
   }
   // P on the win picture: going down leaves it, coming up then flips the pause.
   lost = 0;

@@ -23,6 +23,19 @@ cairo_t* canvas_begin(int width, int height) {
 
 namespace {
 
+// The game packs each channel of a 24-bit pixel to 5 or 6 bits by dropping the low bits, which
+// turns a smooth gradient into bands. A scene is dithered to those levels with a 4x4 ordered
+// (Bayer) pattern instead, in integers, so that the same source always gives the same bytes:
+// each channel becomes the byte whose high bits are the level chosen.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+uint8_t dithered(uint32_t v, int bits, int x, int y) {
+  const uint32_t top = (1u << bits) - 1;
+  const uint32_t threshold = uint32_t(2 * kBayer[y & 3][x & 3] + 1);  // in 32ths of a level
+  const uint32_t level = std::min(top, (32 * v * top + threshold * 255) / (32 * 255));
+  return uint8_t(level << (8 - bits) | level >> (2 * bits - 8));
+}
+
 // Inside a figure colours blend smoothly; at its rim a pixel is either the figure's own colour
 // (coverage of half or more) or the pure black key, so no dark fringe shows against the scene.
 Picture finish(cairo_t* cr, std::string path, bool figure) {
@@ -49,7 +62,7 @@ Picture finish(cairo_t* cr, std::string path, bool figure) {
         const uint32_t premultiplied = argb >> (8 * c) & 0xFF;  // blue, green, red
         uint32_t v = alpha ? std::min<uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha) : 0;
         if (figure) v = std::max<uint32_t>(v, kFigureMinimum);
-        out[c] = uint8_t(v);
+        out[c] = figure ? uint8_t(v) : dithered(v, c == 1 ? 6 : 5, x, y);
       }
     }
   }

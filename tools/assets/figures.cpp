@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "generator.h"
 #include "zones.h"
@@ -126,6 +127,7 @@ void add_frames(std::vector<Picture>& out, int width, int height, int frames, co
 // Marlo, the fish, facing right: the tail beats from up (frame 0) to down (frame 6).
 void draw_marlo(cairo_t* cr, int frame) {
   const double beat = std::cos(kPi * swing_phase(frame));  // 1 .. -1
+  cairo_translate(cr, 4, 0);  // the beating tail clear of the frame's left edge
   // Tail, hinged where it meets the body.
   cairo_save(cr);
   cairo_translate(cr, 14, 25);
@@ -275,7 +277,7 @@ void draw_evil_fish(cairo_t* cr, int frame) {
   const double mx = kEvilFishMouth.x0, my = kEvilFishMouth.y0;
   // Forked tail on the right.
   cairo_save(cr);
-  cairo_translate(cr, 56, 26);
+  cairo_translate(cr, 51, 26);  // the tail's beat clear of the frame's edge
   cairo_rotate(cr, -0.3 * beat);
   cairo_move_to(cr, -3, 0);
   cairo_line_to(cr, 7, -14);
@@ -287,7 +289,7 @@ void draw_evil_fish(cairo_t* cr, int frame) {
   // Spiky back fin.
   cairo_move_to(cr, 22, 8);
   for (int i = 0; i < 5; ++i) {
-    cairo_line_to(cr, 26 + 5 * i, 0.5 + (i % 2) * 2 + beat);
+    cairo_line_to(cr, 26 + 5 * i, 2.5 + (i % 2) * 2 + beat);
     cairo_line_to(cr, 29 + 5 * i, 7 + i * 1.4);
   }
   cairo_close_path(cr);
@@ -371,6 +373,7 @@ void draw_bear(cairo_t* cr, int frame) {
   const double cx = (z.x0 + z.x1) / 2.0;
   const double bob = 1.5 * (1 - std::fabs(step));
   const uint32_t fur = 0x8c5a30, light = 0xd8b07c;
+  cairo_translate(cr, 0, 2);  // the ears clear of the frame's top edge
   // Legs, one lifted while the other carries.
   for (const int side : {-1, 1}) {
     const double lift = 4 * step * side;
@@ -796,7 +799,8 @@ void draw_hook(cairo_t* cr) {
 void draw_marker(cairo_t* cr, int frame) {
   const Zone& z = kMarkerBody;
   const double cx = (z.x0 + z.x1) / 2.0, cy = (z.y0 + z.y1) / 2.0 + 1.5;
-  const double rx = (z.x1 - z.x0) / 2.0, ry = (z.y1 - z.y0) / 2.0 + 2.5;
+  // A pixel in from the zone's sides: its right side is the frame's edge, which would cut the rim.
+  const double rx = (z.x1 - z.x0) / 2.0 - 1, ry = (z.y1 - z.y0) / 2.0 + 2.5;
   const double phase = loop_phase(frame, kMarkerFrames);
   const double turn = phase * kPi / 2;
   const double inner = 0.42;
@@ -872,16 +876,42 @@ void add_digits(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/numbers.bmp"));
 }
 
+// The banner over a paused level: a round-cornered panel with what to press.
+void add_pause_banner(std::vector<Picture>& out) {
+  constexpr int kW = 320, kH = 56;
+  constexpr double kR = 14, kInset = 2;
+  cairo_t* cr = canvas_begin(kW, kH);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kW - kInset - kR, kInset + kR, kR, -kPi / 2, 0);
+  cairo_arc(cr, kW - kInset - kR, kH - kInset - kR, kR, 0, kPi / 2);
+  cairo_arc(cr, kInset + kR, kH - kInset - kR, kR, kPi / 2, kPi);
+  cairo_arc(cr, kInset + kR, kInset + kR, kR, kPi, 1.5 * kPi);
+  cairo_close_path(cr);
+  fill_pattern_ink(cr, vertical(0, 0x2a4a9a, kH, 0x142458), 2.5);
+  draw_text(cr, "Paused - P to play on", kW / 2.0, 36, 24, 0xffffff, kInk, 3);
+  out.push_back(canvas_figure(cr, "images/paused.bmp"));
+}
+
 }  // namespace
 
 void add_figures(std::vector<Picture>& out) {
-  for (const auto& [folder, draw] :
-       {std::pair<const char*, Drawing>{"Marlo", draw_marlo}, {"Wren", draw_wren}}) {
+  // On the title Marlo faces left with the frame's right 20 pixels past the screen's edge, and the
+  // fish is wider than the 140 left: there it is drawn a little smaller and far enough in that
+  // its tail ends on the screen.
+  const Drawing title_marlo = [](cairo_t* cr, int f) {
+    constexpr double kInset = 7.75, kDrop = 1.6, kShrink = 0.94;
+    cairo_translate(cr, kInset, kDrop);
+    cairo_scale(cr, kShrink, kShrink);
+    draw_marlo(cr, f);
+  };
+  for (const auto& [folder, draw, title_draw] :
+       {std::tuple<const char*, Drawing, Drawing>{"Marlo", draw_marlo, title_marlo},
+        {"Wren", draw_wren, draw_wren}}) {
     const std::string lower = folder[0] == 'M' ? "marlo" : "wren";
     const std::string title = std::string("images/") + folder + "/" + lower;
     const std::string small = std::string("images/") + folder + "S/" + lower;
     add_facing_pair(out, kTitleWidth, kTitleHeight, double(kTitleWidth) / kSmallWidth,
-                    (title + "_r0%i.bmp").c_str(), (title + "_l0%i.bmp").c_str(), draw);
+                    (title + "_r0%i.bmp").c_str(), (title + "_l0%i.bmp").c_str(), title_draw);
     add_facing_pair(out, kSmallWidth, kSmallHeight, 1, (small + "_r0%i.bmp").c_str(),
                     (small + "_l0%i.bmp").c_str(), draw);
   }
@@ -906,4 +936,5 @@ void add_figures(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/Hook/hook.bmp"));
   add_frames(out, 64, 48, kMarkerFrames, "images/LS/ls%i.bmp", draw_marker);
   add_digits(out);
+  add_pause_banner(out);
 }

@@ -55,6 +55,8 @@ Bytes make_theme_song();
 // The desktop icons, icons/hicolor/NxN/apps/marlo-and-wren.png under the folder, at each size.
 extern const int kIconSizes[4];
 bool write_icons(const std::string& folder);
+// The same icon as a 64x64 picture for the game's window.
+Picture window_icon();
 
 // One PNG showing every picture, for review.
 bool write_contact_sheet(const std::vector<Picture>& pictures, const std::string& png_path);

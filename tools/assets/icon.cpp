@@ -71,6 +71,16 @@ void draw_icon(cairo_t* cr) {
 
 }  // namespace
 
+// The window's icon, which the game sets itself: the same tile on the colour key, in the game's
+// own picture format.
+Picture window_icon() {
+  constexpr int kSize = 64;
+  cairo_t* cr = canvas_begin(kSize, kSize);
+  cairo_scale(cr, kSize / kUnits, kSize / kUnits);
+  draw_icon(cr);
+  return canvas_figure(cr, "images/icon.bmp");
+}
+
 bool write_icons(const std::string& folder) {
   for (const int size : kIconSizes) {
     const std::string side = std::to_string(size);

@@ -27,6 +27,7 @@ int generate(int argc, char** argv) {
   std::vector<Picture> pictures;
   add_scenes(pictures);
   add_figures(pictures);
+  pictures.push_back(window_icon());
   // A hole in a scene would show as black in the game.
   bool holes = false;
   for (const Picture& p : pictures) {

@@ -228,22 +228,25 @@ void flower(cairo_t* cr, double x, double y, uint32_t petals) {
   cairo_fill(cr);
 }
 
-// A round window onto the sky or the sea, where a hero stands on the title.
+// A round window onto the sky or the sea, behind the title-size hero (160x120) whose top left
+// corner is at (x, y): centred on it, but kept whole inside the picture, rim and all.
 void medallion(cairo_t* cr, double x, double y, bool sea) {
-  const double cx = x + 80, cy = y + 60;
+  constexpr double kRadiusX = 76, kRadiusY = 56, kRim = 4;
+  const double cx = std::min(x + 80, kWidth - kRadiusX - kRim);
+  const double cy = std::min(y + 60, kHeight - kRadiusY - kRim);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - 20, 10, cx, cy, 80);
   add_stop(p, 0, sea ? 0x5ac8f0 : 0xd8f4ff);
   add_stop(p, 1, sea ? 0x1a5aa0 : 0x7ec4f0);
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 78, 58);
+  cairo_scale(cr, kRadiusX, kRadiusY);
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
   cairo_restore(cr);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
   set_rgb(cr, 0xffe070);
-  cairo_set_line_width(cr, 6);
+  cairo_set_line_width(cr, 2 * kRim - 2);
   cairo_stroke_preserve(cr);
   set_rgb(cr, kInk);
   cairo_set_line_width(cr, 2);
