@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,17 +168,27 @@ TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
   }
 }
 
-// The options the usage lists, each with its value's name ("--record FILE"), sorted.
+// An option as it is shown at the start of a line: its names, then its value's name, with the
+// commas and roff's quotes between them left out ("-h --help", "--record FILE"). Empty when the
+// words do not start with an option.
+std::string option_shown(const std::string& words) {
+  std::istringstream in(std::regex_replace(words, std::regex("[\",]"), " "));
+  std::string shown;
+  for (std::string word; in >> word;) {
+    const bool name = word[0] == '-', value = std::regex_match(word, std::regex("[A-Z]+"));
+    if (!name && (!value || shown.empty())) break;
+    shown += (shown.empty() ? "" : " ") + word;
+    if (value) break;
+  }
+  return shown;
+}
+
+// The options the usage lists, sorted.
 std::vector<std::string> usage_options() {
   std::vector<std::string> found;
   std::istringstream lines(usage());
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string name, value;
-    if (!(words >> name) || name.rfind("--", 0) != 0) continue;
-    if (words >> value && std::regex_match(value, std::regex("[A-Z]+"))) name += " " + value;
-    found.push_back(name);
-  }
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, std::regex("^ +-"))) found.push_back(option_shown(line));
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -200,23 +211,26 @@ TEST(CommandLine, TheManualPageListsTheOptionsThatHelpLists) {
   const std::vector<std::string> listed = usage_options();
   ASSERT_FALSE(listed.empty());
 
-  // Each option is a tagged paragraph: ".TP", then ".B --name" or ".BI --name " VALUE"".
+  // Each option is a tagged paragraph: ".TP", then a line of a font macro and the option
+  // (".B --window", ".BI --record " FILE"", ".BR -h ", " --help").
   std::vector<std::string> described;
   const std::string options = manual_section(page.str(), "OPTIONS");
-  const std::regex tag(R"re(\.TP\n\.BI? (--[a-z-]+)(?: " ([A-Z]+)")?\n)re");
+  const std::regex tag(R"(\.TP\n\.[BIR]+ (-[^\n]*)\n)");
   for (std::sregex_iterator m(options.begin(), options.end(), tag), end; m != end; ++m)
-    described.push_back((*m)[1].str() + ((*m)[2].matched ? " " + (*m)[2].str() : ""));
+    described.push_back(option_shown((*m)[1].str()));
   std::sort(described.begin(), described.end());
   EXPECT_EQ(described, listed) << "the manual page's OPTIONS, then --help's";
 
-  std::vector<std::string> in_synopsis, names;
+  std::set<std::string> in_synopsis, names;
   const std::string synopsis = manual_section(page.str(), "SYNOPSIS");
-  const std::regex option("--[a-z-]+");
+  const std::regex option(R"((?:^|[\s\["|])(--?[a-z][a-z-]*))");
   for (std::sregex_iterator m(synopsis.begin(), synopsis.end(), option), end; m != end; ++m)
-    if (std::find(in_synopsis.begin(), in_synopsis.end(), m->str()) == in_synopsis.end())
-      in_synopsis.push_back(m->str());
-  for (const std::string& o : listed) names.push_back(o.substr(0, o.find(' ')));
-  std::sort(in_synopsis.begin(), in_synopsis.end());
+    in_synopsis.insert((*m)[1].str());
+  for (const std::string& o : listed) {
+    std::istringstream words(o);
+    for (std::string word; words >> word;)
+      if (word[0] == '-') names.insert(word);
+  }
   EXPECT_EQ(in_synopsis, names) << "the manual page's SYNOPSIS, then --help's";
 }
 }  // namespace
