@@ -43,7 +43,9 @@ bench:
 	cmake --build build -j $(JOBS) --target benchmarks
 	./build/bench/frame_benchmark
 	./build/bench/startup_benchmark
-	./build/bench/display_benchmark ./build/marlo-and-wren ./build/bench/bare_present ./build/bench/libpresent_trace.so --runs 7
+	for size in 1280x960 3840x2160; do \
+	  ./build/bench/display_benchmark ./build/marlo-and-wren ./build/bench/bare_present ./build/bench/libpresent_trace.so --runs 5 --size $$size || exit 1; \
+	done
 
 # `make install PREFIX=/usr/local DESTDIR=`: the game, its data, icons, menu entry and manual page.
 PREFIX ?= /usr/local

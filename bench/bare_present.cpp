@@ -1,13 +1,19 @@
 // The least an SDL program does to show a 640x480 frame as the game does: a window at the
 // desktop's size, the frame uploaded and presented every 30 ms, nothing else. With "opengl" it
 // uses SDL's default renderer and a streaming texture; with "surface" the window's own surface,
-// no OpenGL, the frame kept in the window's format and scaled into it. It ends on a close request.
+// no OpenGL, the frame kept in the window's format and scaled into it. Given a song, it plays it
+// over and over through SDL_mixer, as the game plays its theme, with the first soundfont of the
+// game's list that is there. It ends on a close request.
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "platform/audio.h"
 
 namespace {
 constexpr int FRAME_W = 640, FRAME_H = 480;
@@ -39,6 +45,22 @@ bool quit_requested() {
   while (SDL_PollEvent(&e))
     if (e.type == SDL_QUIT) return true;
   return false;
+}
+
+// Null when there is no sound device, as the game then plays without sound.
+Mix_Music* play_song(const char* file) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+      Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    return nullptr;
+  if (getenv("SDL_SOUNDFONTS") == nullptr)
+    for (const char* font : AUDIO_DEFAULT_SOUNDFONTS)
+      if (access(font, R_OK) == 0) {
+        Mix_SetSoundFonts(font);
+        break;
+      }
+  Mix_Music* song = Mix_LoadMUS(file);
+  if (song) Mix_PlayMusic(song, -1);
+  return song;
 }
 
 void sleep_to_next_frame(timespec* deadline) {
@@ -73,12 +95,15 @@ int main(int argc, char** argv) {
   SDL_Surface* frame = nullptr;
   if (opengl) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, FRAME_W, FRAME_H);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                FRAME_W, FRAME_H);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   } else {
     SDL_Surface* to = SDL_GetWindowSurface(window);
     frame = SDL_CreateRGBSurfaceWithFormat(0, FRAME_W, FRAME_H, 0, to->format->format);
   }
+  Mix_Music* song = nullptr;
+  bool first = true;
   timespec deadline;
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   while (!quit_requested()) {
@@ -98,8 +123,13 @@ int main(int argc, char** argv) {
       SDL_BlitScaled(frame, nullptr, to, &place);
       SDL_UpdateWindowSurface(window);
     }
+    // After the first frame, which the game's song does not hold up either.
+    if (first && argc > 2) song = play_song(argv[2]);
+    first = false;
     sleep_to_next_frame(&deadline);
   }
+  if (song) Mix_FreeMusic(song);
+  Mix_CloseAudio();
   SDL_Quit();
   return 0;
 }

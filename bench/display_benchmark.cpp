@@ -1,10 +1,16 @@
 // The game against the bare SDL program (bare_present), each on a bare X server of its own at the
-// same time, both on the display path the game chooses on this machine. For each: processor time,
-// peak resident memory, exec to the first frame on screen, and the intervals between presents
-// (recorded by the preloaded present trace): between the presents' returns, which take in how long
-// the X server is in answering, and between their calls, the moments each frame is handed over.
+// same time, both on the display path the game chooses on this machine, the bare program playing
+// the game's song as the game does. The game is taken to a scene by keys sent to its X server: the
+// title, Level 1's play (the hero heading right, the bear after it) or Level 1 paused. For each:
+// processor time of the program and of its X server (what the whole machine pays for the
+// picture), peak resident memory, exec to the first frame on screen, and the intervals between
+// presents (recorded by the preloaded present trace): between the presents' returns, which take
+// in how long the X server is in answering, and between their calls, the moments each frame is
+// handed over, within the measured time. A frame that changes nothing is not presented, so the
+// intervals count only where every frame moves.
 //
 //   display_benchmark GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path P]
+//                     [--scenes title,level1,paused] [--song FILE]
 //
 // --path gives the bare program's path instead of the game's choice (for a game that has none).
 #include <signal.h>
@@ -37,12 +43,15 @@ constexpr auto STEADY_AFTER =
 struct Program {
   const char* name = "";
   std::string display;
+  pid_t server = -1;
   std::string trace;
   std::vector<std::string> argv;
   pid_t pid = -1;
   XWatch* watch = nullptr;
   int64_t exec_ns = 0, first_frame_ns = 0;
+  int64_t steady_from_ns = 0, steady_to_ns = 0;  // the scene's measured time
   double steady_cpu_s = 0;  // from STEADY_AFTER past both first frames to the close
+  double server_cpu_s = 0;  // its X server's, over the same time
   double cpu_s = 0;         // the whole run, as the system accounts it
   long peak_rss_kb = 0;
   int status = 0;
@@ -58,22 +67,18 @@ int64_t now_ns() {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// User and system time of a running process, from /proc, in seconds.
+// The time a running process's threads have spent on a processor, from /proc, in seconds: the
+// scheduler's count in nanoseconds, where the user and system times come in 10 ms ticks.
 double cpu_seconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t end = stat.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::vector<std::string> fields;
-  for (size_t at = end + 2; at < stat.size();) {
-    size_t next = stat.find(' ', at);
-    if (next == std::string::npos) next = stat.size();
-    fields.push_back(stat.substr(at, next - at));
-    at = next + 1;
+  int64_t ns = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "schedstat");
+    int64_t on_cpu = 0;
+    if (in >> on_cpu) ns += on_cpu;
   }
-  // Fields 14 and 15 of the line; the list starts at field 3.
-  if (fields.size() < 13) return 0;
-  return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(sysconf(_SC_CLK_TCK));
+  return double(ns) / 1e9;
 }
 
 void start(Program* p, const char* preload) {
@@ -92,15 +97,13 @@ void start(Program* p, const char* preload) {
   }
 }
 
-// The intervals between records, from the last one at or before the first frame on.
-std::vector<double> intervals_from(const std::vector<PresentRecord>& records,
-                                   int64_t first_frame_ns) {
-  size_t first = 0;
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].ns <= first_frame_ns) first = i;
+// The intervals between the records within the scene's measured time.
+std::vector<double> intervals_within(const std::vector<PresentRecord>& records, int64_t from_ns,
+                                     int64_t to_ns) {
   std::vector<double> intervals;
-  for (size_t i = first + 1; i < records.size(); ++i)
-    intervals.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
+  for (size_t i = 1; i < records.size(); ++i)
+    if (records[i - 1].ns >= from_ns && records[i].ns <= to_ns)
+      intervals.push_back(double(records[i].ns - records[i - 1].ns) / 1e6);
   return intervals;
 }
 
@@ -118,8 +121,8 @@ void read_trace(Program* p) {
       (r.kind == PRESENT_RENDERER ? p->renderer_presents : p->surface_presents)++;
     }
   }
-  p->intervals_ms = intervals_from(returns, p->first_frame_ns);
-  p->call_intervals_ms = intervals_from(calls, p->first_frame_ns);
+  p->intervals_ms = intervals_within(returns, p->steady_from_ns, p->steady_to_ns);
+  p->call_intervals_ms = intervals_within(calls, p->steady_from_ns, p->steady_to_ns);
 }
 
 double percentile(std::vector<double> v, double q) {
@@ -141,8 +144,22 @@ void stop(Program* p) {
   p->watch = nullptr;
 }
 
+// Keys for the game's X server, as a player presses them.
+void keys(const Program& p, const char* what) {
+  run("DISPLAY=" + p.display + " xdotool mousemove 10 10 key " + what);
+}
+
+// Takes the game from its title to the scene.
+void go_to(const Program& game, const std::string& scene) {
+  if (scene == "title") return;
+  keys(game, "Return");  // to Level 1
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  keys(game, scene == "paused" ? "p" : "Right");
+}
+
 // One run of both. Returns an empty string, or what went wrong.
-std::string run_both(Program* game, Program* bare, const char* preload, int seconds) {
+std::string run_both(Program* game, Program* bare, const char* preload, int seconds,
+                     const std::string& scene) {
   for (Program* p : {game, bare}) {
     setenv("DISPLAY", p->display.c_str(), 1);
     p->watch = x_watch_open();
@@ -157,11 +174,20 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
         p->first_frame_ns = now_ns();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  go_to(*game, scene);
   std::this_thread::sleep_for(STEADY_AFTER);
-  const double game_cpu = cpu_seconds(game->pid), bare_cpu = cpu_seconds(bare->pid);
+  double before[2][2];
+  for (int i = 0; Program * p : {game, bare}) {
+    p->steady_from_ns = now_ns();
+    before[i][0] = cpu_seconds(p->pid);
+    before[i++][1] = cpu_seconds(p->server);
+  }
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  game->steady_cpu_s = cpu_seconds(game->pid) - game_cpu;
-  bare->steady_cpu_s = cpu_seconds(bare->pid) - bare_cpu;
+  for (int i = 0; Program * p : {game, bare}) {
+    p->steady_cpu_s = cpu_seconds(p->pid) - before[i][0];
+    p->server_cpu_s = cpu_seconds(p->server) - before[i++][1];
+    p->steady_to_ns = now_ns();
+  }
   std::string wrong;
   for (Program* p : {game, bare}) {
     unsigned long window = 0;  // the last one mapped: a program may have made its window again
@@ -188,8 +214,9 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
   return wrong;
 }
 
-std::string run_once(Program* game, Program* bare, const char* preload, int seconds) {
-  std::string wrong = run_both(game, bare, preload, seconds);
+std::string run_once(Program* game, Program* bare, const char* preload, int seconds,
+                     const std::string& scene) {
+  std::string wrong = run_both(game, bare, preload, seconds, scene);
   stop(game);
   stop(bare);
   return wrong;
@@ -226,42 +253,10 @@ void print_row(const char* what, const std::vector<double>& game, const std::vec
   printf("%-34s %-24s %-24s %s%s %s\n", what, range(game).c_str(), range(bare).c_str(),
          difference ? "+" : "x", range(ratio).c_str(), unit);
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 4) {
-    fprintf(stderr,
-            "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path "
-            "opengl|surface]\n",
-            argv[0]);
-    return 2;
-  }
-  int seconds = 20, runs = 3, width = 1280, height = 960;
-  const char* forced_path = nullptr;
-  for (int i = 4; i + 1 < argc; i += 2) {
-    if (strcmp(argv[i], "--seconds") == 0) seconds = atoi(argv[i + 1]);
-    if (strcmp(argv[i], "--runs") == 0) runs = atoi(argv[i + 1]);
-    if (strcmp(argv[i], "--size") == 0) sscanf(argv[i + 1], "%dx%d", &width, &height);
-    if (strcmp(argv[i], "--path") == 0) forced_path = argv[i + 1];
-  }
-  pid_t servers[2] = {-1, -1};
-  std::string displays[2], error;
-  for (int s = 0; s < 2; ++s) {
-    if (!xvfb_start(width, height, XVFB_BLACK_ROOT, PATIENCE, &servers[s], &error)) {
-      fprintf(stderr, "display_benchmark: %s\n", error.c_str());
-      for (pid_t& server : servers) process_stop(&server, SIGTERM);
-      return 1;
-    }
-    displays[s] = getenv("DISPLAY");
-  }
-  const char* path = forced_path ? forced_path : path_name(game_path(displays[0]));
-  printf(
-      "The game against a bare SDL program, each on a bare X server of its own at %dx%d, at once;\n"
-      "%d runs of %d s after the first frame; the bare program on the %s path.\n"
-      "Medians, (min-max) over the runs; the last column is game/bare (x) or game - bare (+).\n\n",
-      width, height, runs, seconds, path);
-  printf("%-34s %-24s %-24s %s\n", "", "game", "bare", "game against bare");
-  std::vector<double> cpu[2], steady[2], rss[2], first[2];
+// What the runs of one scene gathered: [0] the game, [1] the bare program.
+struct Gathered {
+  std::vector<double> cpu[2], steady[2], server[2], machine[2], rss[2], first[2];
   // The intervals' percentiles, between the presents' returns and between their calls.
   struct Spread {
     std::vector<double> p1[2], p50[2], p99[2], worst[2];
@@ -280,66 +275,136 @@ int main(int argc, char** argv) {
     }
   } returned, called;
   std::vector<double> marks[2][MARK_KINDS];
+
+  void add(int i, const Program& p, int seconds) {
+    cpu[i].push_back(p.cpu_s);
+    steady[i].push_back(100.0 * p.steady_cpu_s / seconds);
+    server[i].push_back(100.0 * p.server_cpu_s / seconds);
+    machine[i].push_back(100.0 * (p.steady_cpu_s + p.server_cpu_s) / seconds);
+    rss[i].push_back(double(p.peak_rss_kb) / 1024.0);
+    first[i].push_back(double(p.first_frame_ns - p.exec_ns) / 1e6);
+    for (int k = MARK_LOADED; k < MARK_KINDS; ++k)
+      if (p.mark_ns[k]) marks[i][k].push_back(double(p.mark_ns[k] - p.exec_ns) / 1e6);
+    returned.add(i, p.intervals_ms);
+    called.add(i, p.call_intervals_ms);
+  }
+
+  void print(bool intervals) const {
+    print_row("processor, steady (% of a core)", steady[0], steady[1], "", false);
+    print_row("its X server (% of a core)", server[0], server[1], "", false);
+    print_row("both together (% of a core)", machine[0], machine[1], "", false);
+    print_row("processor, whole run (s)", cpu[0], cpu[1], "", false);
+    print_row("peak resident memory (MB)", rss[0], rss[1], "MB", true);
+    print_row("exec to first frame (ms)", first[0], first[1], "", false);
+    if (intervals) {
+      returned.print("present interval");
+      called.print("hand-over interval");
+    }
+    printf("Where the start-up goes: ms from exec, medians (- where the program does not do it)\n");
+    const char* steps[MARK_KINDS] = {};
+    steps[MARK_LOADED] = "loaded";
+    steps[MARK_VIDEO_UP] = "video up";
+    steps[MARK_WINDOW_SHOWN] = "window shown";
+    steps[MARK_AUDIO_TRIED] = "sound device tried";
+    for (int i = 0; i < 2; ++i) {
+      printf("  %-6s", i == 0 ? "game" : "bare");
+      for (int k = MARK_LOADED; k < MARK_KINDS; ++k) {
+        if (marks[i][k].empty())
+          printf("  %s -", steps[k]);
+        else
+          printf("  %s %.0f", steps[k], median(marks[i][k]));
+      }
+      printf("  first frame on screen %.0f\n", median(first[i]));
+    }
+  }
+};
+
+std::vector<std::string> split(const char* list) {
+  std::vector<std::string> parts;
+  for (const char* at = list; *at;) {
+    const char* end = strchr(at, ',');
+    parts.emplace_back(at, end ? size_t(end - at) : strlen(at));
+    at = end ? end + 1 : at + strlen(at);
+  }
+  return parts;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    fprintf(stderr,
+            "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path "
+            "opengl|surface] [--scenes title,level1,paused] [--song FILE]\n",
+            argv[0]);
+    return 2;
+  }
+  int seconds = 10, runs = 3, width = 1280, height = 960;
+  const char* forced_path = nullptr;
+  const char* scene_list = "title,level1,paused";
+  // The song beside the game, unless told otherwise.
+  std::string song =
+      (std::filesystem::path(argv[1]).parent_path() / "SOUNDS" / "Marlo and Wren Theme Song.mid")
+          .string();
+  for (int i = 4; i + 1 < argc; i += 2) {
+    if (strcmp(argv[i], "--seconds") == 0) seconds = atoi(argv[i + 1]);
+    if (strcmp(argv[i], "--runs") == 0) runs = atoi(argv[i + 1]);
+    if (strcmp(argv[i], "--size") == 0) sscanf(argv[i + 1], "%dx%d", &width, &height);
+    if (strcmp(argv[i], "--path") == 0) forced_path = argv[i + 1];
+    if (strcmp(argv[i], "--scenes") == 0) scene_list = argv[i + 1];
+    if (strcmp(argv[i], "--song") == 0) song = argv[i + 1];
+  }
+  pid_t servers[2] = {-1, -1};
+  std::string displays[2], error;
+  for (int s = 0; s < 2; ++s) {
+    if (!xvfb_start(width, height, XVFB_BLACK_ROOT, PATIENCE, &servers[s], &error)) {
+      fprintf(stderr, "display_benchmark: %s\n", error.c_str());
+      for (pid_t& server : servers) process_stop(&server, SIGTERM);
+      return 1;
+    }
+    displays[s] = getenv("DISPLAY");
+  }
+  const char* path = forced_path ? forced_path : path_name(game_path(displays[0]));
+  printf(
+      "The game against a bare SDL program, each on a bare X server of its own at %dx%d, at once;\n"
+      "%d runs of %d s in each scene; the bare program on the %s path, playing %s.\n"
+      "Medians, (min-max) over the runs; the last column is game/bare (x) or game - bare (+).\n",
+      width, height, runs, seconds, path, song.c_str());
   int failed = 0;
-  for (int r = 0; r < runs; ++r) {
-    const std::string traces =
-        std::filesystem::temp_directory_path() / ("mw-bench-" + std::to_string(getpid()));
-    Program game, bare;
-    game.name = "the game";
-    game.display = displays[0];
-    game.trace = traces + "-game";
-    game.argv = {argv[1]};
-    bare.name = "the bare program";
-    bare.display = displays[1];
-    bare.trace = traces + "-bare";
-    bare.argv = {argv[2], path};
-    std::string wrong = run_once(&game, &bare, argv[3], seconds);
-    if (game.renderer_presents > 0 && game.surface_presents == 0 && strcmp(path, "opengl") != 0)
-      wrong = "the game presented through the renderer, the bare program through the surface";
-    if (game.surface_presents > 0 && game.renderer_presents == 0 && strcmp(path, "surface") != 0)
-      wrong = "the game presented through the surface, the bare program through the renderer";
-    for (Program* p : {&game, &bare}) unlink(p->trace.c_str());
-    if (!wrong.empty()) {
-      fprintf(stderr, "display_benchmark: run %d: %s\n", r + 1, wrong.c_str());
-      ++failed;
-      continue;
+  for (const std::string& scene : split(scene_list)) {
+    Gathered gathered;
+    for (int r = 0; r < runs; ++r) {
+      const std::string traces =
+          std::filesystem::temp_directory_path() / ("mw-bench-" + std::to_string(getpid()));
+      Program game, bare;
+      game.name = "the game";
+      game.display = displays[0];
+      game.server = servers[0];
+      game.trace = traces + "-game";
+      game.argv = {argv[1]};
+      bare.name = "the bare program";
+      bare.display = displays[1];
+      bare.server = servers[1];
+      bare.trace = traces + "-bare";
+      bare.argv = {argv[2], path, song};
+      std::string wrong = run_once(&game, &bare, argv[3], seconds, scene);
+      if (game.renderer_presents > 0 && game.surface_presents == 0 && strcmp(path, "opengl") != 0)
+        wrong = "the game presented through the renderer, the bare program through the surface";
+      if (game.surface_presents > 0 && game.renderer_presents == 0 && strcmp(path, "surface") != 0)
+        wrong = "the game presented through the surface, the bare program through the renderer";
+      for (Program* p : {&game, &bare}) unlink(p->trace.c_str());
+      if (!wrong.empty()) {
+        fprintf(stderr, "display_benchmark: %s, run %d: %s\n", scene.c_str(), r + 1, wrong.c_str());
+        ++failed;
+        continue;
+      }
+      gathered.add(0, game, seconds);
+      gathered.add(1, bare, seconds);
     }
-    int i = 0;
-    for (Program* p : {&game, &bare}) {
-      cpu[i].push_back(p->cpu_s);
-      steady[i].push_back(100.0 * p->steady_cpu_s / seconds);
-      rss[i].push_back(double(p->peak_rss_kb) / 1024.0);
-      first[i].push_back(double(p->first_frame_ns - p->exec_ns) / 1e6);
-      for (int k = MARK_LOADED; k < MARK_KINDS; ++k)
-        if (p->mark_ns[k]) marks[i][k].push_back(double(p->mark_ns[k] - p->exec_ns) / 1e6);
-      returned.add(i, p->intervals_ms);
-      called.add(i, p->call_intervals_ms);
-      ++i;
-    }
+    if (gathered.cpu[0].empty()) continue;
+    printf("\nScene: %s\n%-34s %-24s %-24s %s\n", scene.c_str(), "", "game", "bare",
+           "game against bare");
+    gathered.print(scene == "level1");
   }
   for (pid_t& s : servers) process_stop(&s, SIGTERM);
-  if (cpu[0].empty()) return 1;
-  print_row("processor, whole run (s)", cpu[0], cpu[1], "", false);
-  print_row("processor, steady (% of a core)", steady[0], steady[1], "", false);
-  print_row("peak resident memory (MB)", rss[0], rss[1], "MB", true);
-  print_row("exec to first frame (ms)", first[0], first[1], "", false);
-  returned.print("present interval");
-  called.print("hand-over interval");
-  printf("\nWhere the start-up goes: ms from exec, medians (- where the program does not do it)\n");
-  const char* steps[MARK_KINDS] = {};
-  steps[MARK_LOADED] = "loaded";
-  steps[MARK_VIDEO_UP] = "video up";
-  steps[MARK_WINDOW_SHOWN] = "window shown";
-  steps[MARK_AUDIO_TRIED] = "sound device tried";
-  for (int i = 0; i < 2; ++i) {
-    printf("  %-6s", i == 0 ? "game" : "bare");
-    for (int k = MARK_LOADED; k < MARK_KINDS; ++k) {
-      if (marks[i][k].empty())
-        printf("  %s -", steps[k]);
-      else
-        printf("  %s %.0f", steps[k], median(marks[i][k]));
-    }
-    printf("  first frame on screen %.0f\n", median(first[i]));
-  }
   return failed ? 1 : 0;
 }

@@ -87,3 +87,12 @@ extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
   record(PRESENT_SURFACE);
   return result;
 }
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  static auto real =
+      next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  record(PRESENT_CALLED);
+  int result = real(window, rects, count);
+  record(PRESENT_SURFACE);
+  return result;
+}

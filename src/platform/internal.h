@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -54,6 +55,43 @@ struct RendererProbe {
 };
 RendererProbe display_probe_start();
 std::string display_probe_finish(RendererProbe probe);
+
+// shown_frame.cpp: what the window shows of the frame, kept to find what the next frame changes.
+// The side of the tiles compared: in Level 1's play, 8 sent a tenth less to the X server than 16
+// at 3840x2160, as much at 1280x960; 32 and 64 sent more, rows spanning the frame the whole frame.
+constexpr int SHOWN_TILE = 8;
+struct Surface;
+struct Rect;
+struct ShownFrame {
+  std::vector<uint16_t> pixels;  // the last frame sent, rows packed; empty: send the next whole
+  SDL_Surface* converted;        // on the surface path: that frame in the window's format
+  // On the surface path: the surface drawn into and the frame's place on it when it was sent.
+  const SDL_Surface* target;
+  const void* target_pixels;
+  int target_w, target_h;
+  Uint32 target_format;
+  SDL_Rect place;
+  std::vector<int> column_edge, row_edge;  // the place's first column (row) for each frame one
+  std::vector<int> source_column;          // the frame column under each column of the place
+};
+void shown_forget(ShownFrame* shown);
+void shown_release(ShownFrame* shown);
+// Draws into `to` what of the frame differs from what was drawn there before, with the frame at
+// `place` (all of it unless changes_only, or when `to`, its size or the place changed), and gives
+// the rectangles of `to` that changed for the window system; none when nothing did.
+bool shown_draw(ShownFrame* shown, const Surface* frame, SDL_Surface* to, const SDL_Rect& place,
+                bool changes_only, std::vector<SDL_Rect>* sent);
+// The OpenGL path: the bands of whole rows that differ from the last frame (all of it the first
+// time), which are taken as shown.
+void shown_changed_rows(ShownFrame* shown, const Surface* frame, std::vector<Rect>* bands);
+
+// screen.cpp
+// Where the frame goes in a window of this size: the largest rectangle of its aspect, centred.
+SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h);
+// After an expose, a lost surface or a new size: the next frame is sent whole.
+void screen_show_all();
+// The window rectangles that the last present sent (the surface path); none for a still frame.
+const std::vector<SDL_Rect>& screen_last_sent();
 
 // window.cpp
 void window_reset();

@@ -1,7 +1,8 @@
 // The screen: the frame is shown letterboxed, aspect kept, with nearest-neighbour scaling, by one
-// of two paths. Where a GPU draws, it is uploaded to a streaming texture and drawn by SDL's
-// renderer at the display's refresh; elsewhere it is converted to the window's format once and
-// scaled straight into the window's own surface. In scripted mode only the presents are counted.
+// of two paths. Where a GPU draws, its changed rows are uploaded to a streaming texture drawn by
+// SDL's renderer at the display's refresh; elsewhere its changed parts are converted to the
+// window's format and scaled straight into the window's own surface, and only they are handed to
+// the window system. In scripted mode only the presents are counted.
 #include <cstring>
 #include <vector>
 
@@ -17,24 +18,9 @@ int32_t frame_width = 0, frame_height = 0;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 Uint32 texture_format = SDL_PIXELFORMAT_RGB565;
-// The surface path: the frame in the window's format, before scaling.
-SDL_Surface* converted = nullptr;
-std::vector<int> source_column;  // for each column of the letterbox, its frame column
-
-// The largest rectangle of the frame's aspect that fits the window, centred.
-SDL_Rect letterbox(int window_w, int window_h) {
-  int w = window_w, h = window_h;
-  if (int64_t(window_w) * frame_height > int64_t(window_h) * frame_width)
-    w = int(int64_t(window_h) * frame_width / frame_height);
-  else
-    h = int(int64_t(window_w) * frame_height / frame_width);
-  return SDL_Rect{(window_w - w) / 2, (window_h - h) / 2, w, h};
-}
-
-// Nearest neighbour: each destination pixel takes the frame pixel under its centre.
-int source_of(int destination, int destination_size, int source_size) {
-  return int((2 * int64_t(destination) + 1) * source_size / (2 * int64_t(destination_size)));
-}
+ShownFrame shown{};          // both paths: what the window shows
+std::vector<SDL_Rect> sent;  // the surface path: what the last present handed over
+bool show_all = false;       // the next present sends the whole frame
 
 // SDL's software renderer scales quickly only between surfaces of one format, so there the frame
 // is converted to the window's format as it is uploaded; a GPU takes 5.6.5 as it is.
@@ -46,13 +32,16 @@ Uint32 format_for(SDL_Renderer* r, SDL_Window* w) {
                                                               : Uint32(SDL_PIXELFORMAT_RGB565);
 }
 
-bool upload(const Surface* s) {
+// Uploads the frame's rows within r.
+bool upload(const Surface* s, const Rect& r) {
+  const SDL_Rect rows{0, r.top, s->width, r.bottom - r.top};
+  const auto* from = reinterpret_cast<const uint8_t*>(s->pixels) + int64_t(r.top) * s->pitch;
   if (texture_format == SDL_PIXELFORMAT_RGB565)
-    return SDL_UpdateTexture(texture, nullptr, s->pixels, s->pitch) == 0;
+    return SDL_UpdateTexture(texture, &rows, from, s->pitch) == 0;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-  bool ok = SDL_ConvertPixels(s->width, s->height, SDL_PIXELFORMAT_RGB565, s->pixels, s->pitch,
+  if (SDL_LockTexture(texture, &rows, &pixels, &pitch) != 0) return false;
+  bool ok = SDL_ConvertPixels(rows.w, rows.h, SDL_PIXELFORMAT_RGB565, from, s->pitch,
                               texture_format, pixels, pitch) == 0;
   SDL_UnlockTexture(texture);
   return ok;
@@ -80,80 +69,61 @@ bool open_renderer(SDL_Window* w) {
   return true;
 }
 
+// Only the changed rows reach the texture; the present is whole, and skipped when nothing changed
+// and nothing asks for the whole frame again.
 bool present_rendered(const Surface* s) {
+  std::vector<Rect> bands;
+  if (show_all) shown_forget(&shown);
+  shown_changed_rows(&shown, s, &bands);
+  for (const Rect& band : bands) {
+    if (!upload(s, band)) {
+      shown_forget(&shown);
+      return false;
+    }
+  }
   int w = 0, h = 0;
-  if (!upload(s) || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
-  SDL_Rect place = letterbox(w, h);
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+  const SDL_Rect place = screen_place(w, h, frame_width, frame_height);
+  const bool moved = place.x != shown.place.x || place.y != shown.place.y ||
+                     place.w != shown.place.w || place.h != shown.place.h;
+  if (bands.empty() && !show_all && !moved) return true;
+  shown.place = place;
+  show_all = false;
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &place);
   SDL_RenderPresent(renderer);
   return true;
 }
 
-template <typename Pixel>
-void scale_into(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& place) {
-  if (source_column.size() !=
-      size_t(place.w)) {  // the window's size changed, or this is the first frame
-    source_column.resize(size_t(place.w));
-    for (int x = 0; x < place.w; ++x) source_column[size_t(x)] = source_of(x, place.w, from->w);
-  }
-  const auto* source = static_cast<const uint8_t*>(from->pixels);
-  auto* destination =
-      static_cast<uint8_t*>(to->pixels) + place.y * to->pitch + place.x * int(sizeof(Pixel));
-  const size_t row_bytes = size_t(place.w) * sizeof(Pixel);
-  int previous = -1;
-  for (int y = 0; y < place.h; ++y, destination += to->pitch) {
-    int sy = source_of(y, place.h, from->h);
-    if (sy == previous) {  // the row above took the same frame row
-      std::memcpy(destination, destination - to->pitch, row_bytes);
-      continue;
-    }
-    const auto* in = reinterpret_cast<const Pixel*>(source + sy * from->pitch);
-    auto* out = reinterpret_cast<Pixel*>(destination);
-    for (int x = 0; x < place.w; ++x) out[x] = in[source_column[size_t(x)]];
-    previous = sy;
-  }
-}
-
-struct Pixel24 {
-  uint8_t bytes[3];
-};
-
-void fill_bars(SDL_Surface* to, const SDL_Rect& place) {
-  const Uint32 black = SDL_MapRGB(to->format, 0, 0, 0);
-  const SDL_Rect bars[] = {
-      {0, 0, to->w, place.y},
-      {0, place.y + place.h, to->w, to->h - place.y - place.h},
-      {0, place.y, place.x, place.h},
-      {place.x + place.w, place.y, to->w - place.x - place.w, place.h},
-  };
-  for (const SDL_Rect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) SDL_FillRect(to, &bar, black);
-}
-
 bool present_surface(const Surface* s) {
   SDL_Window* w = window_sdl();
   SDL_Surface* to = SDL_GetWindowSurface(w);  // made anew by SDL after the window's size changes
-  if (to == nullptr) return false;
-  if (converted == nullptr || converted->format->format != to->format->format) {
-    SDL_FreeSurface(converted);
-    converted = SDL_CreateRGBSurfaceWithFormat(0, frame_width, frame_height, 0, to->format->format);
-    if (converted == nullptr) return false;
-  }
-  if (SDL_ConvertPixels(frame_width, frame_height, SDL_PIXELFORMAT_RGB565, s->pixels, s->pitch,
-                        converted->format->format, converted->pixels, converted->pitch) != 0)
+  if (to == nullptr) {
+    show_all = true;
     return false;
-  SDL_Rect place = letterbox(to->w, to->h);
-  fill_bars(to, place);
-  switch (to->format->BytesPerPixel) {
-    case 4: scale_into<uint32_t>(converted, to, place); break;
-    case 3: scale_into<Pixel24>(converted, to, place); break;
-    case 2: scale_into<uint16_t>(converted, to, place); break;
-    default: return false;
   }
-  return SDL_UpdateWindowSurface(w) == 0;
+  if (!shown_draw(&shown, s, to, screen_place(to->w, to->h, frame_width, frame_height), !show_all,
+                  &sent))
+    return false;
+  show_all = false;
+  if (sent.empty()) return true;
+  if (SDL_UpdateWindowSurfaceRects(w, sent.data(), int(sent.size())) == 0) return true;
+  show_all = true;  // the surface was lost on the way: send it all again
+  return false;
 }
 }  // namespace
+
+SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h) {
+  int w = window_w, h = window_h;
+  if (int64_t(window_w) * frame_h > int64_t(window_h) * frame_w)
+    w = int(int64_t(window_h) * frame_w / frame_h);
+  else
+    h = int(int64_t(window_w) * frame_h / frame_w);
+  return SDL_Rect{(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+void screen_show_all() { show_all = true; }
+const std::vector<SDL_Rect>& screen_last_sent() { return sent; }
 
 bool screen_open(int32_t width, int32_t height) {
   screen_close();
@@ -185,11 +155,11 @@ bool screen_open(int32_t width, int32_t height) {
 void screen_close() {
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(converted);
-  source_column.clear();
+  shown_release(&shown);
+  sent.clear();
+  show_all = false;
   texture = nullptr;
   renderer = nullptr;
-  converted = nullptr;
   screen_is_open = false;
 }
 

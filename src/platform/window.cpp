@@ -62,7 +62,13 @@ void translate(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
+      // What the window showed is gone, or no longer where it was.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        screen_show_all();
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: screen_show_all(); break;
     default: controller_event(e); break;
   }
 }
@@ -173,6 +179,7 @@ SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 // desktop by itself: borderless, at the display's bounds.
 void window_set_fullscreen(bool fullscreen) {
   the_window.fullscreen = fullscreen;
+  screen_show_all();
   SDL_Window* w = window_sdl();
   if (w == nullptr) return;
   if (fullscreen) {

@@ -198,6 +198,24 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
               return check_frame(s, full);
             }),
             "");
+  // One pixel changed, at a corner and in the middle, alone of the whole frame: each reaches the
+  // screen though nothing else is sent again.
+  for (auto point : {std::pair{639, 479}, std::pair{320, 240}}) {
+    const int x = point.first, y = point.second;
+    pixels[size_t(y) * FRAME_W + size_t(x)] = pack_565(GREEN.r, GREEN.g, GREEN.b);
+    const int sx = int(full.x0 + (x + 0.5) * full.scale),
+              sy = int(full.y0 + (y + 0.5) * full.scale);
+    EXPECT_EQ(show_until([&](const Screenshot& s) {
+                return near(pixel(s, sx, sy), GREEN)
+                           ? std::string()
+                           : "the changed pixel " + std::to_string(x) + ", " + std::to_string(y) +
+                                 " is not shown";
+              }),
+              "");
+    Rgb was = frame_colour(x, y);
+    pixels[size_t(y) * FRAME_W + size_t(x)] =
+        pack_565(uint8_t(was.r), uint8_t(was.g), uint8_t(was.b));
+  }
 
   std::string props = run(std::string("xprop -name '") + TITLE + "' WM_CLASS _NET_WM_NAME");
   EXPECT_NE(props.find("WM_CLASS(STRING) = \"MANDW_CLASS\", \"MANDW_CLASS\""), std::string::npos)
