@@ -58,6 +58,8 @@ int32_t music_load_midi(const char* name) {
   return id;
 }
 
+bool music_load_refusal_said() { return audio_song_refusal_said(); }
+
 int32_t music_play(int32_t id) {
   MusicSlot* slot = loaded_slot(id);
   if (!slot) return 0;

@@ -28,6 +28,9 @@ extern int32_t current_song;
 int32_t music_init();
 int32_t music_shutdown();
 int32_t music_load_midi(const char* name);
+// Whether the last load that returned -1 said why on stderr already (a file far too long for a
+// song, no soundfont), so that the caller does not say it again.
+bool music_load_refusal_said();
 int32_t music_play(int32_t id);
 int32_t music_stop(int32_t id);
 int32_t music_status(int32_t id);

@@ -9,6 +9,7 @@
 SoundSlot sound_table[SOUND_SLOTS];
 SoundDevice* direct_sound = nullptr;
 uint32_t wave_data_promised = 0, wave_data_found = 0;
+uint64_t wave_bytes_after = 0;
 
 namespace {
 
@@ -58,6 +59,8 @@ bool read_wave(RiffFile* riff, WaveFormat* format, std::vector<uint8_t>* data) {
   data->resize(riff_read(riff, data->data(), data->size()));
   wave_data_promised = data_chunk.size;
   wave_data_found = uint32_t(data->size());
+  const uint64_t form_end = form.data_offset + form.size + (form.size & 1);
+  wave_bytes_after = riff->length > form_end ? riff->length - form_end : 0;
   return true;
 }
 
@@ -99,6 +102,7 @@ int32_t sound_load_wav(const char* name, uint32_t /*control_flags*/) {
   const int32_t id = lowest_free_slot();
   if (id < 0) return -1;
   wave_data_promised = wave_data_found = 0;
+  wave_bytes_after = 0;
   RiffFile riff;
   if (!riff_open(&riff, name)) return -1;
   WaveFormat format{};

@@ -21,6 +21,8 @@ extern SoundDevice* direct_sound;
 // The bytes of sound data the last file read by sound_load_wav promised and the bytes it held;
 // they differ only for a file cut short, whose sound is the part that is there.
 extern uint32_t wave_data_promised, wave_data_found;
+// The bytes after the RIFF form in that file, which nothing reads.
+extern uint64_t wave_bytes_after;
 
 int32_t sound_init();
 int32_t sound_shutdown();

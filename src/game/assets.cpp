@@ -101,6 +101,10 @@ bool usable(const Bitmap& bitmap, int32_t loaded, const char* file_name, int32_t
     return false;
   }
   check_size(file_name, bitmap, width, height);
+  if (bitmap.bytes_after_pixels > 0) {
+    report(file_name, "%lld bytes after its pixels",
+           static_cast<long long>(bitmap.bytes_after_pixels));
+  }
   return true;
 }
 
@@ -177,13 +181,17 @@ int32_t game_load_sound(const char* file_name) {
     report_unusable(file_name, "not a sound the game can play");
   } else if (wave_data_found < wave_data_promised) {
     report(file_name, "data cut short: %u of %u bytes", wave_data_found, wave_data_promised);
+  } else if (wave_bytes_after > 0) {
+    report(file_name, "%llu bytes after its RIFF form",
+           static_cast<unsigned long long>(wave_bytes_after));
   }
   return id;
 }
 
 int32_t game_load_song(const char* file_name) {
   int32_t id = music_load_midi(file_name);
-  if (id < 0) report_unusable(file_name, "not a song the game can play");
+  if (id < 0 && !music_load_refusal_said())
+    report_unusable(file_name, "not a song the game can play");
   return id;
 }
 

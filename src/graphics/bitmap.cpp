@@ -77,6 +77,7 @@ void read_palette(FILE* f, int64_t length, Bitmap* bitmap) {
 struct PixelBlock {
   int64_t start;
   int64_t stride;
+  int64_t after;  // bytes of the file past the rows
 };
 
 bool locate_pixels(const Bitmap* bitmap, int64_t length, int64_t rows, PixelBlock* block) {
@@ -89,8 +90,10 @@ bool locate_pixels(const Bitmap* bitmap, int64_t length, int64_t rows, PixelBloc
   const int64_t offset = bitmap->file_header.offset;
   if (offset >= headers && offset + size <= length) {
     block->start = offset;
+    block->after = length - offset - size;
   } else if (headers + size <= length) {
     block->start = length - size;  // the pixel data taken as the end of the file
+    block->after = 0;
   } else {
     return false;
   }
@@ -192,6 +195,7 @@ int32_t load_open(FILE* f, Bitmap* bitmap) {
     return 0;
   }
   bitmap->buffer = pixels;
+  bitmap->bytes_after_pixels = block.after;
   if (info.bit_count == 24) info.bit_count = 16;
   return 1;
 }
@@ -203,6 +207,7 @@ int32_t bitmap_load(Bitmap* bitmap, const char* file_name) {
   FILE* f = platform_fopen(file_name, "rb");
   if (!f) return 0;
   bitmap->buffer = nullptr;
+  bitmap->bytes_after_pixels = 0;
   const int32_t result = load_open(f, bitmap);
   std::fclose(f);
   return result;

@@ -30,7 +30,8 @@ struct Bitmap {
   BitmapFileHeader file_header;
   BitmapInfoHeader info_header;
   PaletteEntry palette[256];
-  uint8_t* buffer;  // owned; null when the record holds no pixels
+  uint8_t* buffer;             // owned; null when the record holds no pixels
+  int64_t bytes_after_pixels;  // in the file, which nothing reads
 };
 
 int32_t bitmap_load(Bitmap* bitmap, const char* file_name);

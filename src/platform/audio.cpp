@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,11 @@ constexpr size_t MIDI_CHUNK_HEADER_BYTES = 8;  // the id, then the size
 constexpr size_t MIDI_CHUNK_SIZE_AT = 4;
 constexpr size_t MIDI_TRACK_COUNT_AT = 10;
 constexpr size_t READ_BLOCK_BYTES = 4096;
+// The theme is a few kilobytes; a song is read whole, so a file far past any song is refused.
+constexpr size_t SONG_MAX_BYTES = 1 << 20;
+// A soundfont is one RIFF form of these kinds.
+constexpr size_t RIFF_HEADER_BYTES = 12;
+constexpr const char* SOUNDFONT_FORMS[] = {"sfbk", "DLS "};
 constexpr size_t SHOWN_NAME_BYTES = 4096;
 
 }  // namespace
@@ -81,6 +87,7 @@ namespace {
 // The synthesizer takes each song on a thread of its own, and SDL_mixer is not to be called from
 // two threads at once: every mixer call but making a sound's chunk first waits for that thread.
 SDL_Thread* synthesizer = nullptr;
+bool song_refusal_said = false;
 
 void settle() {
   if (synthesizer) SDL_WaitThread(synthesizer, nullptr);
@@ -264,16 +271,18 @@ void audio_loader_release(MusicLoader* loader) { delete loader; }
 
 namespace {
 
-bool read_whole_file(const char* name, std::vector<uint8_t>* out) {
+// Reads the file whole, up to limit bytes; *too_long when it holds more.
+bool read_whole_file(const char* name, size_t limit, std::vector<uint8_t>* out, bool* too_long) {
   FILE* file = platform_fopen(name, "rb");
   if (!file) return false;
   uint8_t block[READ_BLOCK_BYTES];
   size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+  while (out->size() <= limit && (got = std::fread(block, 1, sizeof block, file)) > 0)
     out->insert(out->end(), block, block + got);
   const bool ok = !std::ferror(file);
   std::fclose(file);
-  return ok;
+  *too_long = out->size() > limit;
+  return ok && !*too_long;
 }
 
 bool is_standard_midi_file(const std::vector<uint8_t>& bytes) {
@@ -289,7 +298,7 @@ uint32_t big_endian(const uint8_t* p, int bytes) {
 
 // Says what is missing when a track the header announces is not all there. The synthesizer is
 // still handed the song: it plays what there is, or says why it cannot.
-void report_cut_tracks(const std::vector<uint8_t>& bytes, const char* shown) {
+void report_tracks(const std::vector<uint8_t>& bytes, const char* shown) {
   const uint32_t tracks = big_endian(&bytes[MIDI_TRACK_COUNT_AT], 2);
   uint64_t at = MIDI_CHUNK_HEADER_BYTES + uint64_t(big_endian(&bytes[MIDI_CHUNK_SIZE_AT], 4));
   uint32_t track = 0;
@@ -308,17 +317,65 @@ void report_cut_tracks(const std::vector<uint8_t>& bytes, const char* shown) {
   }
   if (track < tracks) {
     std::fprintf(stderr, "marlo-and-wren: %s: cut short: %u of %u tracks\n", shown, track, tracks);
+  } else if (at < bytes.size()) {
+    std::fprintf(stderr, "marlo-and-wren: %s: %llu bytes after its last track\n", shown,
+                 static_cast<unsigned long long>(bytes.size() - at));
   }
 }
 
-// Counts the soundfonts of the setting that can be read, and says why each other one cannot: a
-// folder handed to the synthesizer only brings a burst of its own errors.
-int SDLCALL soundfont_usable(const char* path, void* refused) {
+uint32_t little_endian(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// What is wrong with a regular file given as a soundfont, in a few words; null when it is one
+// RIFF form of a soundfont's kind, of the file's size.
+const char* soundfont_problem(const char* path, char* why, size_t size) {
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return std::strerror(errno);
+  uint8_t head[RIFF_HEADER_BYTES];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  const bool measured = std::fseek(file, 0, SEEK_END) == 0;
+  const long length = measured ? std::ftell(file) : -1;
+  std::fclose(file);
+  if (got == 0) return "empty, not a soundfont";
+  if (got < sizeof head || std::memcmp(head, "RIFF", 4) != 0)
+    return "not a soundfont (it does not begin with a RIFF form)";
+  bool known_form = false;
+  for (const char* form : SOUNDFONT_FORMS) known_form |= std::memcmp(head + 8, form, 4) == 0;
+  if (!known_form) {
+    std::snprintf(why, size, "a RIFF form of type \"%.4s\", not a soundfont",
+                  reinterpret_cast<const char*>(head + 8));
+    return why;
+  }
+  const uint64_t promised = uint64_t(little_endian(head + 4)) + 8;
+  if (length < 0 || uint64_t(length) == promised) return nullptr;
+  // The synthesizer takes no soundfont of another size than its form's.
+  if (uint64_t(length) < promised) {
+    std::snprintf(why, size, "cut short: %ld of the %llu bytes its RIFF form counts", length,
+                  static_cast<unsigned long long>(promised));
+  } else {
+    std::snprintf(why, size, "%llu bytes after its RIFF form",
+                  static_cast<unsigned long long>(uint64_t(length) - promised));
+  }
+  return why;
+}
+
+// Sorts the soundfonts of the setting into those the synthesizer is handed and those it is
+// not, each with why: a folder or a file that is no soundfont only brings a burst of its lines.
+struct Soundfonts {
+  std::string usable, refused;
+};
+
+int SDLCALL sort_soundfont(const char* path, void* data) {
+  auto* fonts = static_cast<Soundfonts*>(data);
+  char why[160];
   const char* problem = files_path_problem(path);
-  if (!problem) return 1;
-  auto* list = static_cast<std::string*>(refused);
-  *list += (list->empty() ? "" : "; ") + std::string(path) + ": " + problem;
-  return 0;
+  if (!problem) problem = soundfont_problem(path, why, sizeof why);
+  std::string& list = problem ? fonts->refused : fonts->usable;
+  if (!list.empty()) list += problem ? "; " : ";";
+  list += path;
+  if (problem) list += std::string(": ") + problem;
+  return 1;
 }
 
 int SDLCALL synthesize(void* data) {
@@ -328,11 +385,19 @@ int SDLCALL synthesize(void* data) {
   // slower, and either well within the second before the title wants its song.
   if (omp_set_num_threads) omp_set_num_threads(1);
   SDL_RWops* source = SDL_RWFromConstMem(song->bytes.data(), int(song->bytes.size()));
+  audio_take_synthesizer_error();
   song->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, SDL_TRUE) : nullptr;
+  const std::string complained = audio_take_synthesizer_error();
   if (!song->music) {
     // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
     std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n",
                  song->shown.c_str(), Mix_GetError());
+  } else if (!complained.empty()) {
+    // A soundfont damaged inside its RIFF form leaves the synthesizer without instruments.
+    std::fprintf(stderr,
+                 "marlo-and-wren: the synthesizer cannot read the soundfont for %s (%s); "
+                 "the song plays silently\n",
+                 song->shown.c_str(), complained.c_str());
   }
   return 0;
 }
@@ -343,22 +408,33 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   settle();
   if (!loader || !performance) return nullptr;
   Song* song = new Song{performance, {}, nullptr, {}};
-  if (!read_whole_file(name, &song->bytes) || !is_standard_midi_file(song->bytes)) {
-    delete song;
-    return nullptr;
-  }
   char shown[SHOWN_NAME_BYTES];
   platform_disk_name(name, shown, sizeof shown);
-  report_cut_tracks(song->bytes, shown);
-  if (performance->device->silent) return song;
-  // The synthesizer would take the song and play it silently.
-  std::string refused;
-  if (!Mix_EachSoundFont(soundfont_usable, &refused)) {
-    std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
-                 refused.empty() ? "none is set" : refused.c_str());
+  bool too_long = false;
+  song_refusal_said = false;
+  if (!read_whole_file(name, SONG_MAX_BYTES, &song->bytes, &too_long) ||
+      !is_standard_midi_file(song->bytes)) {
+    if (too_long) {
+      std::fprintf(stderr, "marlo-and-wren: %s: more than %zu bytes, far more than a song\n", shown,
+                   SONG_MAX_BYTES);
+      song_refusal_said = true;
+    }
     delete song;
     return nullptr;
   }
+  report_tracks(song->bytes, shown);
+  if (performance->device->silent) return song;
+  // The synthesizer would take the song and play it silently.
+  Soundfonts fonts;
+  Mix_EachSoundFont(sort_soundfont, &fonts);
+  if (fonts.usable.empty()) {
+    std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
+                 fonts.refused.empty() ? "none is set" : fonts.refused.c_str());
+    song_refusal_said = true;
+    delete song;
+    return nullptr;
+  }
+  Mix_SetSoundFonts(fonts.usable.c_str());
   // The title wants its song only after a second, so the first frames need not wait for it.
   // An SDL thread, so that what SDL keeps for the thread goes with it.
   song->shown = shown;
@@ -374,6 +450,8 @@ SongPlay* audio_song_play(MusicPerformance* performance, Song* song) {
   performance->playing = song;
   return new SongPlay{song};
 }
+
+bool audio_song_refusal_said() { return song_refusal_said; }
 
 void audio_song_play_release(SongPlay* play) { delete play; }
 

@@ -21,9 +21,12 @@ constexpr int AUDIO_BUFFER_RATE = 11025;
 // what went wrong once, in its own words. Every library's lines follow this one setting.
 constexpr const char* AUDIO_DEBUG_VARIABLE = "MW_DEBUG_AUDIO";
 bool audio_debug_shown();
-// Before SDL's audio starts: keeps SDL's and the system sound library's own lines off the
-// terminal, unless the debugging variable asks for them.
+// Before SDL's audio starts: keeps SDL's, the system sound library's and the synthesizer's own
+// lines off the terminal, unless the debugging variable asks for them.
 void audio_quiet_libraries();
+// The synthesizer's first error since the last call, from whichever thread it came, so that the
+// game can say it once in its own words; empty when none came, or when its lines are shown.
+std::string audio_take_synthesizer_error();
 
 // Opens the default output device. Never null: when no device works, the returned device is a
 // silent one, and one line on stderr says so.
@@ -74,6 +77,9 @@ void audio_loader_release(MusicLoader* loader);
 // thread of its own, since it reads the whole soundfont first; a play waits for it, and a song
 // the synthesizer refuses is said so and stays silent.
 Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const char* name);
+// Whether the last null of audio_song_load was said on stderr already (a song too long, no
+// soundfont), so that it is not said twice.
+bool audio_song_refusal_said();
 // Starts the song from its beginning, stopping any other; returns what the play is.
 SongPlay* audio_song_play(MusicPerformance* performance, Song* song);
 void audio_song_play_release(SongPlay* play);

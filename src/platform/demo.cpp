@@ -12,6 +12,11 @@ namespace {
 enum Mode { OFF, RECORDING, REPLAYING };
 
 constexpr uint64_t HASH_START = 0xcbf29ce484222325u, HASH_PRIME = 0x100000001b3u;
+// A longer gap between two recorded ticks is a stopped process (Ctrl-Z, SIGSTOP), not play.
+constexpr uint32_t GAP_MAX_MS = 1000;
+// How long a replay waits without reading the real input: Escape, the window's close or a signal
+// end it within this.
+constexpr uint32_t WAIT_SLICE_MS = 10;
 
 Mode mode = OFF;
 bool fast = false;
@@ -19,6 +24,7 @@ FILE* file = nullptr;
 DemoReader reader;
 DemoHeader header;
 DemoEndHandler on_end = nullptr;
+DemoWrittenHandler on_written = nullptr;
 // The frame being written, or the one being served with how far each list has been read.
 DemoFrame frame;
 int messages_read = 0, ticks_read = 0, times_read = 0;
@@ -27,6 +33,7 @@ bool first_tick = true;
 uint32_t last_tick = 0;
 uint64_t shown_hash = HASH_START;
 bool failed = false;
+bool gap_said = false;
 
 void clear_frame() {
   frame.key_count = frame.message_count = frame.tick_count = frame.time_count = 0;
@@ -47,6 +54,7 @@ void finish(DemoOutcome outcome, const char* message) {
   if (was_replay && !first_tick) ticks_set(last_tick);
   if (on_end) on_end(DemoSummary{was_replay, outcome, message, frames, shown_hash});
   on_end = nullptr;
+  on_written = nullptr;
   // A replay that cannot go on ends the program. One played to its end, or cut short, hands over
   // to the keyboard, unless it runs unthrottled: then nobody is there to play on.
   if (!was_replay) return;
@@ -62,13 +70,28 @@ void record_failed(const char* why) {
   finish(DEMO_FAILED, message);
 }
 
+// What the file holds is told after each whole frame, so that a recording cut short by a write
+// ends with the line of its last whole frame.
+void written() {
+  if (on_written) on_written(DemoSummary{false, DEMO_COMPLETE, nullptr, frames, shown_hash});
+}
+
+void write_failed() {
+  char why[160];
+  std::snprintf(why, sizeof why, "the file cannot be written: %s",
+                errno ? std::strerror(errno) : "a frame too large for the format");
+  record_failed(why);
+}
+
 bool write_frame() {
-  if (demo_write_frame(file, frame) && std::fflush(file) == 0) {
-    ++frames;
-    return true;
+  errno = 0;
+  if (!demo_write_frame(file, frame)) {
+    write_failed();
+    return false;
   }
-  record_failed("the file cannot be written");
-  return false;
+  ++frames;
+  written();
+  return true;
 }
 
 // Replay: the next frame, or the end of the demo.
@@ -93,12 +116,17 @@ void out_of_step(const char* what) {
 }
 
 // During a replay the real keyboard does nothing but Escape, which stops it; closing the window
-// stops it too. Everything else that comes in is dropped. In scripted mode the script's keys stand
-// for the keyboard.
+// or a signal to end stops it too. Everything else that comes in is dropped. In scripted mode the
+// script's keys stand for the keyboard.
 void take_real_input() {
   if (platform_mode() == PLATFORM_SCRIPTED) {
     if (script_key(VK_ESCAPE)) finish(DEMO_STOPPED, "stopped by Escape");
     return;
+  }
+  char by_signal[80];
+  if (const char* signal = signals_take()) {
+    std::snprintf(by_signal, sizeof by_signal, "stopped by %s", signal);
+    return finish(DEMO_STOPPED, by_signal);
   }
   if (window_sdl() == nullptr) return;
   SDL_Event e;
@@ -110,30 +138,64 @@ void take_real_input() {
   }
   if (stop) finish(DEMO_STOPPED, stop);
 }
+
+// Waits for the recorded tick t a slice at a time, taking the real input between slices.
+void wait_for_tick(uint32_t t) {
+  const int32_t gap = int32_t(t - ticks_live());
+  if (gap > int32_t(GAP_MAX_MS)) {
+    if (!gap_said) {
+      std::fprintf(stderr,
+                   "marlo-and-wren: at frame %u the demo's clock leaps %.1f s (the recording was "
+                   "stopped); each leap of more than a second is replayed as one second\n",
+                   frames, gap / 1000.0);
+      gap_said = true;
+    }
+    ticks_set(t - GAP_MAX_MS);
+  }
+  while (mode == REPLAYING && int32_t(t - ticks_live()) > 0) {
+    const uint32_t now = ticks_live();
+    platform_wait_until(int32_t(t - now) > int32_t(WAIT_SLICE_MS) ? now + WAIT_SLICE_MS : t);
+    take_real_input();
+  }
+}
+
+// Why the file at path did not open, errno being the open's.
+const char* open_problem(const char* path) {
+  const int why = errno;
+  const char* kind = files_path_problem(path);
+  return kind ? kind : std::strerror(why);
+}
 }  // namespace
 
-bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler) {
+bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler,
+                          DemoWrittenHandler frame_written) {
   demo_reset();
-  file = std::fopen(path, "wb");
+  file = files_open(path, true);
   if (file == nullptr) {
-    platform_set_error("cannot write the demo \"%s\": %s", path, std::strerror(errno));
+    platform_set_error("cannot write the demo \"%s\": %s", path, open_problem(path));
     return false;
   }
-  if (!demo_write_header(file, game_version) || std::fflush(file) != 0) {
-    platform_set_error("cannot write the demo \"%s\"", path);
+  // Unbuffered, one write a frame: a frame the file refused is not written later, at the close.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  errno = 0;
+  if (!demo_write_header(file, game_version)) {
+    platform_set_error("cannot write the demo \"%s\": %s", path,
+                       errno ? std::strerror(errno) : "the game's version does not fit");
     close_file();
     return false;
   }
   mode = RECORDING;
   on_end = handler;
+  on_written = frame_written;
+  written();
   return true;
 }
 
 bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler handler) {
   demo_reset();
-  file = std::fopen(path, "rb");
+  file = files_open(path, false);
   if (file == nullptr) {
-    platform_set_error("cannot read the demo \"%s\": %s", path, std::strerror(errno));
+    platform_set_error("cannot read the demo \"%s\": %s", path, open_problem(path));
     return false;
   }
   reader = DemoReader{file, 0, {}};
@@ -154,10 +216,11 @@ const char* platform_demo_game_version() { return header.game_version; }
 bool platform_end_demo() {
   if (mode == RECORDING) {
     if (write_frame()) {
-      if (demo_write_end(file, frames) && std::fflush(file) == 0)
+      errno = 0;
+      if (demo_write_end(file, frames))
         finish(DEMO_COMPLETE, nullptr);
       else
-        record_failed("the file cannot be written");
+        write_failed();
     }
   } else if (mode == REPLAYING) {
     // The game has quit: where the recorded game quit, the demo ends here.
@@ -179,6 +242,7 @@ void demo_reset() {
   mode = OFF;
   fast = false;
   on_end = nullptr;
+  on_written = nullptr;
   header = DemoHeader{};
   clear_frame();
   frames = 0;
@@ -186,6 +250,7 @@ void demo_reset() {
   last_tick = 0;
   shown_hash = HASH_START;
   failed = false;
+  gap_said = false;
 }
 
 bool demo_replaying() { return mode == REPLAYING; }
@@ -243,7 +308,7 @@ uint32_t demo_ticks(uint32_t live) {
   if (first_tick)
     ticks_set(t);
   else if (!fast)
-    platform_wait_until(t);
+    wait_for_tick(t);
   first_tick = false;
   last_tick = t;
   return t;

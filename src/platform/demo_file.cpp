@@ -9,6 +9,7 @@ constexpr char MAGIC[] = {'M', 'W', 'D', 'E', 'M', 'O'};
 constexpr int MAGIC_SIZE = sizeof MAGIC;
 constexpr uint8_t FRAME_TAG = 'F', END_TAG = 'E';
 constexpr int MESSAGE_SIZE = 12;
+constexpr int FRAME_HEAD = 3, FRAME_TAIL = 4;  // the tag and the length; the checksum
 constexpr int PAYLOAD_MAX = 1 + (PLATFORM_KEY_COUNT - 1) + 2 + DEMO_MAX_MESSAGES * MESSAGE_SIZE +
                             2 + DEMO_MAX_TICKS * 4 + 2 + DEMO_MAX_TIMES * 8;
 static_assert(PAYLOAD_MAX <= UINT16_MAX, "a frame's length must fit its 16-bit field");
@@ -22,9 +23,10 @@ uint32_t crc32(const uint8_t* data, size_t size) {
   return ~crc;
 }
 
-// Bytes going out, little-endian, into a buffer of known size.
+// Bytes going out, little-endian, into a buffer of known size: a whole record, so that each is
+// one write.
 struct Out {
-  uint8_t bytes[PAYLOAD_MAX];
+  uint8_t bytes[FRAME_HEAD + PAYLOAD_MAX + FRAME_TAIL];
   int size;
   void put(uint64_t v, int n) {
     for (int i = 0; i < n; ++i) bytes[size++] = uint8_t(v >> (8 * i));
@@ -227,7 +229,7 @@ bool demo_write_frame(FILE* f, const DemoFrame& frame) {
       frame.time_count > DEMO_MAX_TIMES)
     return false;
   static Out out;
-  out.size = 0;
+  out.size = FRAME_HEAD;
   out.put(uint64_t(frame.key_count), 1);
   for (int i = 0; i < frame.key_count; ++i) out.put(frame.keys[i], 1);
   out.put(uint64_t(frame.message_count), 2);
@@ -241,12 +243,12 @@ bool demo_write_frame(FILE* f, const DemoFrame& frame) {
   for (int i = 0; i < frame.tick_count; ++i) out.put(frame.ticks[i], 4);
   out.put(uint64_t(frame.time_count), 2);
   for (int i = 0; i < frame.time_count; ++i) out.put(uint64_t(frame.times[i]), 8);
-  uint8_t head[3] = {FRAME_TAG, uint8_t(out.size), uint8_t(out.size >> 8)};
-  const uint32_t crc = crc32(out.bytes, size_t(out.size));
-  const uint8_t tail[4] = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
-  return std::fwrite(head, 1, sizeof head, f) == sizeof head &&
-         std::fwrite(out.bytes, 1, size_t(out.size), f) == size_t(out.size) &&
-         std::fwrite(tail, 1, sizeof tail, f) == sizeof tail;
+  const int payload = out.size - FRAME_HEAD;
+  out.bytes[0] = FRAME_TAG;
+  out.bytes[1] = uint8_t(payload);
+  out.bytes[2] = uint8_t(payload >> 8);
+  out.put(crc32(out.bytes + FRAME_HEAD, size_t(payload)), FRAME_TAIL);
+  return std::fwrite(out.bytes, 1, size_t(out.size), f) == size_t(out.size);
 }
 
 bool demo_write_end(FILE* f, uint32_t frames) {

@@ -42,10 +42,11 @@ bool shared_folder(const char* program_folder, char* out) {
   return snprintf(out, PATH_CAPACITY, "%s/", resolved) < static_cast<int>(PATH_CAPACITY);
 }
 
-// A FIFO with no writer would block the open for ever, and a device may never end: the open does
-// not wait, and only a regular file is kept (on which O_NONBLOCK changes nothing).
-int open_regular(const char* path) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// A FIFO with no writer (or, to write, no reader) would block the open for ever, and a device
+// may never end: the open does not wait, and only a regular file is kept (on which O_NONBLOCK
+// changes nothing).
+int open_regular(const char* path, int flags) {
+  const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   struct stat st;
   const bool known = fstat(fd, &st) == 0;
@@ -86,7 +87,7 @@ FILE* platform_fopen(const char* game_name, const char* mode) {
     return nullptr;
   }
   if (!platform_asset_path(game_name, path, sizeof path)) return nullptr;
-  const int fd = open_regular(path);
+  const int fd = open_regular(path, O_RDONLY);
   if (fd < 0) return nullptr;
   FILE* file = fdopen(fd, mode);
   if (file == nullptr) close(fd);
@@ -100,10 +101,23 @@ const char* files_path_problem(const char* path) {
   if (S_ISFIFO(st.st_mode)) return "a FIFO, not a file";
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
   if (!S_ISREG(st.st_mode)) return "not a regular file";
-  const int fd = open_regular(path);
+  const int fd = open_regular(path, O_RDONLY);
   if (fd < 0) return strerror(errno);
   close(fd);
   return nullptr;
+}
+
+FILE* files_open(const char* path, bool writing) {
+  // Emptied only once it is known to be a regular file.
+  const int fd = open_regular(path, writing ? O_WRONLY | O_CREAT : O_RDONLY);
+  if (fd < 0) return nullptr;
+  FILE* file = writing && ftruncate(fd, 0) != 0 ? nullptr : fdopen(fd, writing ? "wb" : "rb");
+  if (file == nullptr) {
+    const int why = errno;
+    close(fd);
+    errno = why;
+  }
+  return file;
 }
 
 const char* platform_file_problem(const char* game_name) {

@@ -121,6 +121,9 @@ bool video_start();
 // files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
 // when it can.
 const char* files_path_problem(const char* path);
+// Opens the file at this path (taken as it is) to read, or to write from its start (made when
+// missing). Only a regular file opens, and the open never waits; null with errno set.
+FILE* files_open(const char* path, bool writing);
 
 // ticks.cpp
 void ticks_reset();
@@ -140,6 +143,11 @@ uint32_t demo_ticks(uint32_t live);
 int64_t demo_time(int64_t live);
 struct Surface;
 void demo_frame_shown(const Surface* s);
+
+// signals.cpp: SIGINT, SIGTERM and SIGHUP are taken from here on (real mode), SIGPIPE ignored.
+void signals_start();
+// The signal that came since the last call, named; null when none did.
+const char* signals_take();
 
 // script.cpp
 void script_reset();

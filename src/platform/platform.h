@@ -139,13 +139,14 @@ int64_t platform_time();
 
 // Demos. A recording writes, frame by frame, what the game reads from this layer: the key
 // snapshot, the messages taken, the tick counts and the calendar seconds. A replay serves those
-// back in place of the keyboard, the clock and the calendar (unthrottled when fast); the real
-// keyboard then does nothing but Escape, which stops it. Both start after platform_init and
-// before the window.
+// back in place of the keyboard, the clock and the calendar (unthrottled when fast, else at the
+// recorded pace with any gap over a second shortened to one); the real keyboard then does nothing
+// but Escape, which stops it, as the window's close and a signal to end do. Both start after
+// platform_init and before the window, and take only a regular file.
 enum DemoOutcome {
   DEMO_COMPLETE,     // recorded to the game's end, or replayed to the demo's end
   DEMO_ENDED_EARLY,  // the demo was cut short: replayed up to its last whole frame
-  DEMO_STOPPED,      // by Escape or the window's close
+  DEMO_STOPPED,      // by Escape, the window's close or a signal
   DEMO_FAILED,       // a damaged frame, a game that no longer follows it, a file not written
 };
 struct DemoSummary {
@@ -157,9 +158,13 @@ struct DemoSummary {
 };
 // Called once, when the demo ends, before the game reads anything more.
 using DemoEndHandler = void (*)(const DemoSummary& summary);
+// A recording's: called at its start and after each frame is whole in the file, before the game
+// reads anything more, with what the file then holds.
+using DemoWrittenHandler = void (*)(const DemoSummary& summary);
 // Each false, with platform_error() saying why, when the file cannot be written or is not a demo
 // this game can play.
-bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler);
+bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler,
+                          DemoWrittenHandler frame_written);
 bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler handler);
 // The game version named in the replayed demo's header.
 const char* platform_demo_game_version();

@@ -32,6 +32,7 @@ bool platform_init(PlatformMode mode) {
   platform_shutdown();
   current_mode = mode;
   if (mode == PLATFORM_REAL) {
+    signals_start();
     // Video comes up with the window, which must name its X11 class first.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
       platform_set_error("cannot start SDL: %s", SDL_GetError());

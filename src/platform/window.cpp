@@ -45,7 +45,7 @@ bool start_video(const char* class_name) {
 
 void translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the window's close button, the window manager's close, or a signal
+    case SDL_QUIT:  // the window's close button or the window manager's close
       queue_push(WM_CLOSE, 0, 0);
       break;
     case SDL_KEYDOWN: {
@@ -203,6 +203,8 @@ DisplayPath window_display_path() { return display_path; }
 
 void window_poll_events() {
   if (window_sdl() == nullptr) return;
+  // A signal to end closes the window, as the system's session end would.
+  if (signals_take()) queue_push(WM_CLOSE, 0, 0);
   SDL_Event e;
   while (SDL_PollEvent(&e)) translate(e);
 }

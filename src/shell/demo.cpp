@@ -1,4 +1,5 @@
 // Demos from the command line: a recording or a replay started, and the line that ends one.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -11,14 +12,29 @@
 namespace {
 constexpr const char* PROGRAM = "marlo-and-wren";
 
+// A recording's line as its file stands: a recording cut short ends with its last whole frame's.
+char recorded_line[DEMO_LINE_SIZE];
+bool line_lost = false;
+
+void frame_written(const DemoSummary& s) {
+  shell_demo_line(s, recorded_line, sizeof recorded_line);
+}
+
 void report(const DemoSummary& s) {
   if (s.message) fprintf(stderr, "%s: %s\n", PROGRAM, s.message);
   char line[DEMO_LINE_SIZE];
-  shell_demo_line(s, line, sizeof line);
-  printf("%s %s\n", s.replay ? "replayed" : "recorded", line);
-  fflush(stdout);
+  if (s.replay)
+    shell_demo_line(s, line, sizeof line);
+  else
+    snprintf(line, sizeof line, "%s", recorded_line);
+  if (printf("%s %s\n", s.replay ? "replayed" : "recorded", line) < 0 || fflush(stdout) != 0) {
+    fprintf(stderr, "%s: the demo's line cannot be written: %s\n", PROGRAM, strerror(errno));
+    line_lost = true;
+  }
 }
 }  // namespace
+
+bool shell_demo_line_written() { return !line_lost; }
 
 void shell_demo_line(const DemoSummary& s, char* line, size_t size) {
   snprintf(line, size,
@@ -28,7 +44,8 @@ void shell_demo_line(const DemoSummary& s, char* line, size_t size) {
 }
 
 bool shell_start_demo(const Options& options) {
-  if (options.record) return platform_record_demo(options.record, MW_VERSION, report);
+  if (options.record)
+    return platform_record_demo(options.record, MW_VERSION, report, frame_written);
   if (!options.replay) return true;
   if (!platform_replay_demo(options.replay, options.replay_fast, report)) return false;
   const char* recorded_by = platform_demo_game_version();

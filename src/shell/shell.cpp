@@ -60,7 +60,7 @@ int shell_main(int argc, char** argv) {
   int32_t exit_code = 0;
   while (pump_pass(&exit_code)) {
   }
-  if (!platform_end_demo()) exit_code = EXIT_DEMO_FAILED;
+  if (!platform_end_demo() || !shell_demo_line_written()) exit_code = EXIT_DEMO_FAILED;
   game_shutdown();
   platform_shutdown();
   return exit_code;

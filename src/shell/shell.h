@@ -23,6 +23,8 @@ bool shell_start_demo(const Options& options);
 constexpr size_t DEMO_LINE_SIZE = 160;
 struct DemoSummary;
 void shell_demo_line(const DemoSummary& summary, char* line, size_t size);
+// False once the demo's line could not be written to stdout (said on stderr).
+bool shell_demo_line_written();
 
 int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam);
 

@@ -160,3 +160,18 @@ TEST_F(DemoInXvfb, EscapeStopsAReplay) {
       std::strtoul(read_text(MW_DEMO_DIR "/walkthrough.sum").c_str(), nullptr, 10);
   EXPECT_LT(frames, all) << out;
 }
+
+// The window manager's close request stops a replay at the recorded pace, and the line says so.
+TEST_F(DemoInXvfb, ACloseRequestStopsAReplay) {
+  XWatch* watch = x_watch_open();
+  ASSERT_NE(watch, nullptr);
+  start_replay(WALKTHROUGH, false);
+  const unsigned long window = x_watch_mapped_window(watch, PATIENCE);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  EXPECT_TRUE(x_watch_send_close(watch, window));
+  x_watch_close(watch);
+  ASSERT_TRUE(ended([] {})) << "the close request did not stop the replay";
+  EXPECT_EQ(code_, 0);
+  EXPECT_EQ(read_text(dir_ + "/err"), "marlo-and-wren: stopped: the window was closed\n");
+  EXPECT_EQ(read_text(dir_ + "/out").rfind("replayed ", 0), 0u) << read_text(dir_ + "/out");
+}

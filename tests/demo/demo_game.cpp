@@ -171,7 +171,7 @@ DemoRun record(const void* a) {
   DemoRun run;
   current = &run;
   if (!platform_init(PLATFORM_SCRIPTED) ||
-      !platform_record_demo(args.path, MW_VERSION, keep_summary) || !start_game()) {
+      !platform_record_demo(args.path, MW_VERSION, keep_summary, nullptr) || !start_game()) {
     run.messages = platform_error();
     return run;
   }

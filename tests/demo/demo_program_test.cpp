@@ -6,56 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/demo_file.h"
+#include "program.h"
 
 namespace {
-struct Ran {
-  int code;  // the exit code, or 128 and the signal that ended it
-  std::string out, err;
-};
-
-std::string temp_dir() {
-  static std::string dir;
-  if (dir.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "demo-program-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    std::atexit([] { std::filesystem::remove_all(dir); });  // the test's folder goes with it
-  }
-  return dir;
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Ran run_game(const std::string& args) {
-  const std::string out = temp_dir() + "/out", err = temp_dir() + "/err";
-  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MW_GAME_BINARY "' " +
-                              args + " >'" + out + "' 2>'" + err + "'";
-  const int status = std::system(command.c_str());
-  Ran r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = read_text(out);
-  r.err = read_text(err);
-  return r;
-}
-
 const std::string WALKTHROUGH = MW_DEMO_DIR "/walkthrough.demo";
 }  // namespace
 
@@ -66,20 +24,6 @@ TEST(DemoProgram, TheWalkthroughReplaysToTheSummaryRecordedWithIt) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "replayed " + read_text(MW_DEMO_DIR "/walkthrough.sum"));
   EXPECT_EQ(r.err, "");
-}
-
-// Where each frame of a demo ends.
-std::vector<size_t> frame_ends(const std::string& demo) {
-  FILE* f = fmemopen(const_cast<char*>(demo.data()), demo.size(), "rb");
-  DemoReader reader{f, 0, {}};
-  DemoHeader header;
-  static DemoFrame frame;
-  std::vector<size_t> ends;
-  if (demo_read_header(&reader, &header) == DEMO_READ_OK) {
-    while (demo_read_frame(&reader, &frame) == DEMO_READ_OK) ends.push_back(size_t(std::ftell(f)));
-  }
-  std::fclose(f);
-  return ends;
 }
 
 using Ends = std::vector<size_t>;
@@ -142,7 +86,9 @@ TEST(DemoProgram, FilesThatAreNotDemosItCanPlayAreRefusedWithCodeOne) {
     if (want.find("FILE") != std::string::npos) want.replace(want.find("FILE"), 4, path);
     EXPECT_EQ(r.err, want) << bad.name;
     EXPECT_EQ(r.out.substr(0, std::string(bad.out).size()), bad.out) << bad.name;
-    if (bad.out[0] == '\0') EXPECT_EQ(r.out, "") << bad.name;
+    if (bad.out[0] == '\0') {
+      EXPECT_EQ(r.out, "") << bad.name;
+    }
   }
   const Ran missing = run_game("--replay '" + temp_dir() + "/none.demo'");
   EXPECT_EQ(missing.code, 1);

@@ -166,7 +166,7 @@ TEST(DemoReplay, AGameThatReadsMoreThanItsDemoHoldsIsStopped) {
 TEST(DemoReplay, TheRecordingIsWrittenAsTheGameGoes) {
   const std::string path = temp_path("live.demo");
   ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
-  ASSERT_TRUE(platform_record_demo(path.c_str(), "1.0.0", nullptr));
+  ASSERT_TRUE(platform_record_demo(path.c_str(), "1.0.0", nullptr, nullptr));
   main_window = platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, window_proc);
   game_init();
   constexpr int PASSES = 50;

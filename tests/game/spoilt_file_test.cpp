@@ -177,3 +177,36 @@ TEST_F(SpoiltBackdropTest, EachIsNamedInTheOrderOfTheFramesAndTheRestLoads) {
         << "frame " << frame << " has its picture";
   }
 }
+
+// A picture or a sound with bytes after what its format uses is named with how many, and used.
+class PaddedFileTest : public AssetFolderTest {
+ protected:
+  void spoil(const fs::path& dir) override {
+    for (const auto& [name, padding] : {std::pair{PICTURE, 1000}, {SOUND, 500}}) {
+      const fs::path kept = generated(name);
+      Bytes padded = first_bytes(kept, fs::file_size(kept));
+      padded.resize(padded.size() + size_t(padding), 0);
+      fs::remove(dir / name);
+      ASSERT_TRUE(write_file(dir / name, padded));
+    }
+  }
+};
+
+TEST_F(PaddedFileTest, EachIsNamedOnceWithTheBytesPastItsFormat) {
+  start_game();
+  EXPECT_EQ(backdrop.curr_frame, PICTURE_LEVEL1);
+  goal1_taken = 1;
+  place(518, 390, 300, 250);
+  frames(1);
+  EXPECT_EQ(won, 1);
+  EXPECT_EQ(plays_of(level_sound), 1u) << "the sound plays";
+  const Surface* s = backdrop.frames[PICTURE_LEVEL1];
+  EXPECT_FALSE(std::all_of(s->pixels, s->pixels + s->height * s->pitch / 2, [](uint16_t p) {
+    return p == 0;
+  })) << "the picture is there";
+
+  const std::string err = take_stderr();
+  EXPECT_EQ(count_lines_naming(err, "images/l1.bmp: 1000 bytes after its pixels"), 1) << err;
+  EXPECT_EQ(count_lines_naming(err, "SOUNDS/beatL1.wav: 500 bytes after its RIFF form"), 1) << err;
+  EXPECT_EQ(count_lines_naming(err, "marlo-and-wren: "), 2) << err;
+}
