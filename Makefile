@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet assets-manifest install package clean
+.PHONY: run test build build-test soak lint bench assets-sheet assets-manifest install package windows clean
 
 build:
 	@bash scripts/setup.sh run
@@ -68,6 +68,14 @@ package:
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
 	cd "$(PACKAGE_BUILD)" && umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack
 
+# The Windows build, cross-built with mingw-w64: build-windows/ holds marlo-and-wren.exe, the zip
+# and the installer. The pictures and sounds are the host generator's, from build/.
+windows:
+	@bash scripts/setup.sh windows
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
+	cmake --build build -j $(JOBS) --target assets windows-patches
+	bash scripts/windows-build.sh build build-windows $(JOBS) -DMW_TESTS=OFF
+
 assets-sheet: build
 	cmake --build build --target assets-sheet
 
@@ -79,4 +87,4 @@ assets-manifest:
 	cmake --build build -j $(JOBS) --target assets-manifest
 
 clean:
-	rm -rf build build-test build-package
+	rm -rf build build-test build-package build-windows

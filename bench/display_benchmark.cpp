@@ -230,10 +230,10 @@ const char* path_name(DisplayPath path) {
 DisplayPath game_path(const std::string& display) {
   setenv("DISPLAY", display.c_str(), 1);
   DisplayPath path =
-      display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+      display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), os_gpu_device_present());
   if (path == DISPLAY_PATH_ASK) {
     platform_init(PLATFORM_REAL);
-    path = display_path_for_renderer(display_probe_finish(display_probe_start()).c_str());
+    path = display_path_for_renderer(os_renderer_probe_finish(os_renderer_probe_start()).c_str());
     platform_shutdown();
   }
   return path;

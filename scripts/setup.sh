@@ -3,23 +3,30 @@
 set -euo pipefail
 
 # `run` is what building and playing need; `package` adds what building the Debian package
-# needs; `test` adds the tests' tools (the default).
+# needs, `windows` what the Windows build needs; `test` adds the tests' tools (the default).
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libx11-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libtomlplusplus-dev timgm6mb-soundfont
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
 package_packages=(file)
+# The Windows build: the cross-compiler, SDL's sources (dpkg-dev unpacks them), the song's
+# patches, the zip and the installer; Wine runs it in the tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev freepats nsis zip
+  wine wine64
+)
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip
   lintian desktop-file-utils appstream
 )
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+  windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|windows|test]" >&2; exit 2 ;;
 esac
 
 missing=()

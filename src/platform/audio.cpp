@@ -39,12 +39,25 @@ constexpr size_t SONG_MAX_BYTES = 1 << 20;
 constexpr size_t RIFF_HEADER_BYTES = 12;
 constexpr const char* SOUNDFONT_FORMS[] = {"sfbk", "DLS "};
 constexpr size_t SHOWN_NAME_BYTES = 4096;
+// SDL_mixer's own Timidity (the synthesizer of the Windows build) plays with the instrument
+// patches shipped beside the game; FluidSynth plays with soundfonts.
+constexpr const char* TIMIDITY_CONFIG = "timidity/timidity.cfg";
+
+// Read when the mixer opens, so set before; wherever the current folder is. True when the game's
+// own patches are chosen.
+bool choose_timidity_config() {
+  char path[SHOWN_NAME_BYTES];
+  return std::getenv("TIMIDITY_CFG") == nullptr &&
+         platform_asset_path(TIMIDITY_CONFIG, path, sizeof path) && !files_path_problem(path) &&
+         Mix_SetTimidityCfg(path) != 0;
+}
 
 }  // namespace
 
 struct SoundDevice {
   bool silent;
-  bool audio_up;  // SDL's audio is up, even when no device opened
+  bool audio_up;     // SDL's audio is up, even when no device opened
+  bool own_patches;  // songs play with the game's Timidity patches, not a soundfont
   int rate;
   Uint16 format;
   int channels;
@@ -93,12 +106,22 @@ void settle() {
   if (synthesizer) SDL_WaitThread(synthesizer, nullptr);
   synthesizer = nullptr;
 }
+
+// The player's volumes scale the mixer's full volume; 100 leaves the sounds as they are.
+void apply_volumes() {
+  settle();
+  const Volumes v = volumes_in_force();
+  constexpr int FULL = 100;
+  Mix_Volume(-1, v.effects * MIX_MAX_VOLUME / FULL);
+  Mix_VolumeMusic(v.music * MIX_MAX_VOLUME / FULL);
+}
 }  // namespace
 
 SoundDevice* audio_device_open() {
   SoundDevice* device = new SoundDevice{};
   audio_quiet_libraries();
   device->audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  device->own_patches = choose_timidity_config();
   // Taking SDL's audio down again waits for its device watcher, a tenth of a second with ALSA;
   // that wait is left for the shutdown, so that a missing device does not hold up the first frame.
   device->silent = !device->audio_up || Mix_OpenAudio(DEVICE_RATE, MIX_DEFAULT_FORMAT,
@@ -117,6 +140,8 @@ SoundDevice* audio_device_open() {
   }
   Mix_QuerySpec(&device->rate, &device->format, &device->channels);
   Mix_AllocateChannels(MIXER_CHANNELS);
+  apply_volumes();
+  volumes_listen(apply_volumes);
   return device;
 }
 
@@ -125,6 +150,7 @@ bool audio_device_is_silent(const SoundDevice* device) { return device->silent; 
 void audio_device_close(SoundDevice* device) {
   settle();
   if (!device->silent) {
+    volumes_listen(nullptr);
     Mix_CloseAudio();
     Mix_Quit();
   }
@@ -424,10 +450,11 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   }
   report_tracks(song->bytes, shown);
   if (performance->device->silent) return song;
-  // The synthesizer would take the song and play it silently.
+  // FluidSynth would take the song and play it silently; the game's own Timidity patches need no
+  // soundfont.
   Soundfonts fonts;
   Mix_EachSoundFont(sort_soundfont, &fonts);
-  if (fonts.usable.empty()) {
+  if (!performance->device->own_patches && fonts.usable.empty()) {
     std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
                  fonts.refused.empty() ? "none is set" : fonts.refused.c_str());
     song_refusal_said = true;

@@ -13,20 +13,6 @@ static_assert(same(PAD_A, SDL_CONTROLLER_BUTTON_A) &&
 static_assert(same(PAD_LEFT_Y, SDL_CONTROLLER_AXIS_LEFTY) &&
               same(PAD_AXIS_COUNT, SDL_CONTROLLER_AXIS_MAX));
 
-constexpr int32_t VK_P = 'P';
-
-// What each button goes down as; 0 for the buttons the game has no use for.
-constexpr int32_t button_vk[PAD_BUTTON_COUNT] = {
-    VK_RETURN,   // A: choose on the title, leave the win and lose pictures
-    VK_F2,       // B: leave the level
-    VK_CONTROL,  // X: stop
-    0,          0,     0,
-    VK_P,  // Start: pause, on release like the key
-    0,          0,
-    VK_CONTROL,  // shoulders: stop
-    VK_CONTROL, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT,
-};
-
 // The left stick's four directions count after the buttons.
 enum { STICK_LEFT = PAD_BUTTON_COUNT, STICK_RIGHT, STICK_UP, STICK_DOWN, SOURCE_COUNT };
 constexpr int32_t stick_vk[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
@@ -53,15 +39,22 @@ SDL_JoystickID read_instance() {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
 }
 
-int32_t source_vk(int source) {
-  return source < PAD_BUTTON_COUNT ? button_vk[source] : stick_vk[source - PAD_BUTTON_COUNT];
-}
-
-// A source going down or up is a key going down or up, with its message.
+// A source going down or up is a key going down or up, with its message; a button bound to one of
+// the layer's own actions (full screen, mute, volume) does that as it goes down, and nothing else.
 void set_source(int source, bool down) {
   if (source_down[source] == down) return;
   source_down[source] = down;
-  int32_t vk = source_vk(source);
+  int32_t vk = 0;
+  if (source >= PAD_BUTTON_COUNT) {
+    vk = stick_vk[source - PAD_BUTTON_COUNT];
+  } else {
+    int action = bindings_button_action(source);
+    if (bindings_is_layer_action(action)) {
+      if (down) window_layer_action(action);
+      return;
+    }
+    vk = bindings_action_vk(action);
+  }
   if (vk == 0) return;
   if (down)
     keys_hold(vk);

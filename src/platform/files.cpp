@@ -1,11 +1,7 @@
 // Files by the game's own names, inside the folder of its pictures and sounds.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/internal.h"
@@ -31,32 +27,15 @@ bool holds_images(const char* folder) {
 // The shared folder, resolved so that messages name it without the "..".
 bool shared_folder(const char* program_folder, char* out) {
   char joined[PATH_CAPACITY];
-  char resolved[PATH_MAX];
+  std::string resolved;
   if (snprintf(joined, sizeof joined, "%s%s", program_folder, SHARED_ASSETS_FROM_PROGRAM) >=
       static_cast<int>(sizeof joined))
     return false;
-  if (realpath(joined, resolved) == nullptr) {
+  if (!os_real_path(joined, &resolved)) {
     snprintf(out, PATH_CAPACITY, "%s", joined);
     return false;
   }
-  return snprintf(out, PATH_CAPACITY, "%s/", resolved) < static_cast<int>(PATH_CAPACITY);
-}
-
-// A FIFO with no writer (or, to write, no reader) would block the open for ever, and a device
-// may never end: the open does not wait, and only a regular file is kept (on which O_NONBLOCK
-// changes nothing).
-int open_regular(const char* path, int flags) {
-  const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat st;
-  const bool known = fstat(fd, &st) == 0;
-  if (!known || !S_ISREG(st.st_mode)) {
-    const int why = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
-    close(fd);
-    errno = why;
-    return -1;
-  }
-  return fd;
+  return snprintf(out, PATH_CAPACITY, "%s/", resolved.c_str()) < static_cast<int>(PATH_CAPACITY);
 }
 }  // namespace
 
@@ -87,11 +66,7 @@ FILE* platform_fopen(const char* game_name, const char* mode) {
     return nullptr;
   }
   if (!platform_asset_path(game_name, path, sizeof path)) return nullptr;
-  const int fd = open_regular(path, O_RDONLY);
-  if (fd < 0) return nullptr;
-  FILE* file = fdopen(fd, mode);
-  if (file == nullptr) close(fd);
-  return file;
+  return os_open_regular(path, mode);
 }
 
 const char* files_path_problem(const char* path) {
@@ -101,23 +76,14 @@ const char* files_path_problem(const char* path) {
   if (S_ISFIFO(st.st_mode)) return "a FIFO, not a file";
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
   if (!S_ISREG(st.st_mode)) return "not a regular file";
-  const int fd = open_regular(path, O_RDONLY);
-  if (fd < 0) return strerror(errno);
-  close(fd);
+  FILE* file = os_open_regular(path, "rb");
+  if (file == nullptr) return strerror(errno);
+  fclose(file);
   return nullptr;
 }
 
 FILE* files_open(const char* path, bool writing) {
-  // Emptied only once it is known to be a regular file.
-  const int fd = open_regular(path, writing ? O_WRONLY | O_CREAT : O_RDONLY);
-  if (fd < 0) return nullptr;
-  FILE* file = writing && ftruncate(fd, 0) != 0 ? nullptr : fdopen(fd, writing ? "wb" : "rb");
-  if (file == nullptr) {
-    const int why = errno;
-    close(fd);
-    errno = why;
-  }
-  return file;
+  return os_open_regular(path, writing ? "wb" : "rb");
 }
 
 const char* platform_file_problem(const char* game_name) {
@@ -131,11 +97,12 @@ void platform_disk_name(const char* game_name, char* out, size_t capacity) {
 }
 
 bool platform_choose_asset_folder() {
-  char* program_folder = SDL_GetBasePath();
-  if (program_folder == nullptr) {
+  const std::string program = os_program_folder();
+  if (program.empty()) {
     platform_set_error("cannot find the program's folder: %s", SDL_GetError());
     return false;
   }
+  const char* program_folder = program.c_str();
   char shared[PATH_CAPACITY] = "";
   bool found = true;
   if (holds_images(program_folder)) {
@@ -149,6 +116,5 @@ bool platform_choose_asset_folder() {
     snprintf(asset_folder, sizeof asset_folder, "%s", program_folder);
     found = false;
   }
-  SDL_free(program_folder);
   return found;
 }

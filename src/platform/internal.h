@@ -3,11 +3,11 @@
 #pragma once
 
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 
 // platform_core.cpp
@@ -24,7 +24,8 @@ int queue_pending();
 // keys.cpp: virtual-key codes for SDL keys, and which virtual keys are held.
 int32_t keys_vk_for(SDL_Keycode sym, SDL_Scancode scancode);
 void keys_reset();
-// Returns the key's virtual-key code (0 when it has none) and records the press or release.
+// Returns the virtual-key code the key goes down as under the bindings (0 when none) and records
+// the press or release.
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode);
 int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
 bool keys_held(int32_t vk);
@@ -34,6 +35,27 @@ void keys_went_down(int32_t vk);
 void keys_hold(int32_t vk);
 void keys_let_go(int32_t vk);
 int32_t key_message_lparam(bool was_down, bool going_up);
+
+// bindings.cpp: what a key or a controller button does under the bindings in force. The action
+// this layer takes itself for the key (full screen, mute), else -1; the virtual key a key goes
+// down as (0: none); a button's action (-1: none) and the virtual key an action goes down as.
+bool bindings_is_layer_action(int action);
+int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode);
+int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode);
+int bindings_button_action(int button);
+int32_t bindings_action_vk(int action);
+
+// scale.cpp
+ScaleMode scale_in_force();
+
+// volume.cpp: the mixer's side is told of each change of the volumes or the mute.
+struct Volumes {
+  int32_t effects, music;  // 0..100, the mute applied
+};
+Volumes volumes_in_force();
+void volumes_listen(void (*changed)());
+// Both volumes a step up or down, unmuted.
+void volumes_step(int32_t step);
 
 // display_path.cpp: how frames reach the window, chosen before it is made.
 enum DisplayPath {
@@ -46,15 +68,6 @@ constexpr const char* DISPLAY_PATH_VARIABLE = "MW_DISPLAY_PATH";
 // The forcing value decides; else, without a GPU device, the surface; else ask the renderer.
 DisplayPath display_path_without_probe(const char* forced, bool gpu_device);
 DisplayPath display_path_for_renderer(const char* renderer);
-bool display_gpu_device_present();
-// Asks the OpenGL renderer's name in a child process, while this one goes on; the finish waits
-// for the answer, empty when there is no OpenGL.
-struct RendererProbe {
-  pid_t pid;
-  int fd;
-};
-RendererProbe display_probe_start();
-std::string display_probe_finish(RendererProbe probe);
 
 // shown_frame.cpp: what the window shows of the frame, kept to find what the next frame changes.
 // The side of the tiles compared: in Level 1's play, 8 sent a tenth less to the X server than 16
@@ -86,7 +99,7 @@ bool shown_draw(ShownFrame* shown, const Surface* frame, SDL_Surface* to, const 
 void shown_changed_rows(ShownFrame* shown, const Surface* frame, std::vector<Rect>* bands);
 
 // screen.cpp
-// Where the frame goes in a window of this size: the largest rectangle of its aspect, centred.
+// Where the frame goes in a window of this size, by the scale rule in force (scale.cpp).
 SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h);
 // After an expose, a lost surface or a new size: the next frame is sent whole.
 void screen_show_all();
@@ -101,10 +114,9 @@ SDL_Window* window_sdl();
 void window_set_fullscreen(bool fullscreen);
 bool window_windowed_start();
 void window_toggle_fullscreen();
+// One of the layer's own actions (full screen, mute, volume), from a key or a button.
+void window_layer_action(int action);
 DisplayPath window_display_path();
-// window_manager.cpp: whether full screen is asked of the system (false: the window covers the
-// desktop by itself).
-bool window_fullscreen_by_system(SDL_Window* w);
 
 // files.cpp
 void files_reset();
@@ -113,10 +125,6 @@ void files_reset();
 void controller_event(const SDL_Event& e);
 void controller_poll_events();
 void controller_reset();
-
-// video.cpp: starts SDL's video on a driver that shows the game; false, with the reason as the
-// platform's error, when no display answers, even after one more try.
-bool video_start();
 
 // files.cpp: why the file at this path (taken as it is) cannot be read as a regular file; null
 // when it can.

@@ -151,7 +151,7 @@ int32_t key_message_lparam(bool was_down, bool going_up) {
 }
 
 int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode) {
-  int32_t vk = keys_vk_for(sym, scancode);
+  int32_t vk = bindings_key_vk(sym, scancode);
   if (vk != 0 && in_range(scancode) && scancode_vk[scancode] == 0) {
     scancode_vk[scancode] = vk;
     keys_hold(vk);
@@ -160,7 +160,7 @@ int32_t keys_press(SDL_Keycode sym, SDL_Scancode scancode) {
 }
 
 int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode) {
-  if (!in_range(scancode) || scancode_vk[scancode] == 0) return keys_vk_for(sym, scancode);
+  if (!in_range(scancode) || scancode_vk[scancode] == 0) return bindings_key_vk(sym, scancode);
   int32_t vk = scancode_vk[scancode];
   scancode_vk[scancode] = 0;
   keys_let_go(vk);

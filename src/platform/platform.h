@@ -2,8 +2,11 @@
 // The game sees only these plain types; SDL stays inside src/platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Message ids and virtual-key codes, with the values the game's window procedure is written for.
 enum : uint32_t {
@@ -100,6 +103,18 @@ const char* platform_error();
 // platform_error() saying why, when no window can be had.
 struct Window;
 void platform_set_windowed_start(bool windowed);
+// The window's size and place when it is a window: from its remembered place (x and y may be
+// WINDOW_CENTRED), or at scale times its size when scale is above 0, the scale then lowered to
+// what the screen holds. Set before the window is made.
+constexpr int32_t WINDOW_CENTRED = INT32_MIN;
+struct WindowPlace {
+  int32_t x, y, width, height;
+};
+void platform_set_window_place(const WindowPlace& place, int32_t scale);
+// Whether the window is full screen now, and its place as a window (the last one it had); of the
+// window closed last when none is open.
+bool platform_window_fullscreen();
+WindowPlace platform_window_place();
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc);
 bool platform_window_exists();
@@ -118,6 +133,76 @@ void platform_post_quit(int32_t exit_code);
 // A periodic WM_TIMER with this id; like the system's, it is queued only when nothing else is.
 void platform_set_timer(uint32_t id, uint32_t period_ms);
 void platform_show_cursor(bool shown);
+
+// How the frame fills the window or the screen: the largest size of its aspect that fits, or the
+// largest whole multiple of it (the fit, when not even one fits). Centred, black around it.
+enum ScaleMode { SCALE_FIT, SCALE_INTEGER };
+struct ScreenRect {
+  int32_t x, y, w, h;
+};
+ScreenRect screen_place(int32_t window_w, int32_t window_h, int32_t frame_w, int32_t frame_h,
+                        ScaleMode mode);
+void platform_set_scale(ScaleMode mode);
+
+// What the player's keys and controller buttons do (the defaults until others are set). A bound
+// key goes down as the key the game reads for its action, and a key the game reads but that is
+// bound to nothing goes down as VK_UNBOUND (it is still a key). The full-screen and mute keys are
+// taken by this layer and do nothing else, as are the keys that change the volume.
+enum KeyAction {
+  ACTION_UP,
+  ACTION_DOWN,
+  ACTION_LEFT,
+  ACTION_RIGHT,
+  ACTION_STOP,
+  ACTION_LEAVE,
+  ACTION_PAUSE,
+  ACTION_CONFIRM,
+  ACTION_FULLSCREEN,  // this and the ones after it are the layer's own
+  ACTION_MUTE,
+  ACTION_QUIETER,
+  ACTION_LOUDER,
+  ACTION_COUNT
+};
+constexpr int32_t VK_UNBOUND = 255;
+using ActionInputs = std::array<std::vector<int32_t>, ACTION_COUNT>;
+struct KeyBindings {
+  ActionInputs keys;     // SDL key codes
+  ActionInputs buttons;  // controller buttons (ControllerButton)
+};
+void platform_set_bindings(const KeyBindings& bindings);
+const KeyBindings& platform_bindings();
+// Key codes and controller buttons by SDL's names, case ignored ("Left", "Keypad 8", "W";
+// "a", "dpup", "start"): -1 for a name SDL does not know. And back, in SDL's own spelling.
+int32_t platform_key_code(const char* name);
+std::string platform_key_name(int32_t code);
+int32_t platform_button_code(const char* name);
+std::string platform_button_name(int32_t button);
+// The bindings in force before any are set: the keys the game has always read (the arrows, Ctrl,
+// F2 or Q, P, F1, Escape or Pause, Enter), W, A, S and D beside the arrows, F11, M, and minus and
+// equals (or the keypad's) for the volume.
+KeyBindings platform_default_bindings();
+
+// The mixer's volumes, 0 to 100 (100: the sounds as they are), and the mute over both. The
+// volume keys step both by VOLUME_STEP, and unmute.
+constexpr int32_t VOLUME_STEP = 10;
+void platform_set_volumes(int32_t effects, int32_t music);
+void platform_volumes(int32_t* effects, int32_t* music);
+void platform_set_muted(bool muted);
+bool platform_muted();
+
+// Where the player's settings and the game's own memory are kept, each a folder of this game's
+// under the system's place for them; empty when there is none (no home).
+std::string platform_settings_folder();
+std::string platform_state_folder();
+// The whole file, in *text; false, with platform_error() saying why and *absent set when there
+// is no such file, when it cannot be read (a folder, a FIFO or a device in its place included).
+bool platform_read_file(const std::string& path, std::string* text, bool* absent);
+// Replaces the file whole or not at all: a temporary file beside it, flushed to the disk, then
+// renamed over it. Makes the folder first. False, with platform_error() saying why, on failure.
+bool platform_write_file_atomically(const std::string& path, const std::string& text);
+// Writes a file that is not there yet, making its folder; false, with platform_error() saying
+// why, when it is there already or cannot be written.
+bool platform_write_new_file(const std::string& path, const std::string& text);
 
 // Takes the snapshot of the keys for this frame (real mode: after taking the pending events).
 // Called once at the start of every frame.
@@ -195,6 +280,9 @@ void platform_disk_name(const char* game_name, char* out, size_t capacity);
 // two samples is a tap, seen in the next snapshot.
 void script_set_key(int32_t vk, bool down);
 void script_release_all_keys();
+// A key of the keyboard, by SDL key code, pressed or released as the real one would be: through
+// the bindings, with its key message.
+void script_keyboard(int32_t key_code, bool down);
 void script_set_ticks(uint32_t ticks);
 // The scripted clock as it stands, read without a demo recording the read.
 uint32_t script_ticks();

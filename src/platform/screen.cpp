@@ -1,8 +1,8 @@
-// The screen: the frame is shown letterboxed, aspect kept, with nearest-neighbour scaling, by one
-// of two paths. Where a GPU draws, its changed rows are uploaded to a streaming texture drawn by
-// SDL's renderer at the display's refresh; elsewhere its changed parts are converted to the
-// window's format and scaled straight into the window's own surface, and only they are handed to
-// the window system. In scripted mode only the presents are counted.
+// The screen: the frame is shown letterboxed by the scale rule (scale.cpp), with nearest-neighbour
+// scaling, by one of two paths. Where a GPU draws, its changed rows are uploaded to a streaming
+// texture drawn by SDL's renderer at the display's refresh; elsewhere its changed parts are
+// converted to the window's format and scaled straight into the window's own surface, and only they
+// are handed to the window system. In scripted mode only the presents are counted.
 #include <cstring>
 #include <vector>
 
@@ -114,12 +114,8 @@ bool present_surface(const Surface* s) {
 }  // namespace
 
 SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h) {
-  int w = window_w, h = window_h;
-  if (int64_t(window_w) * frame_h > int64_t(window_h) * frame_w)
-    w = int(int64_t(window_h) * frame_w / frame_h);
-  else
-    h = int(int64_t(window_w) * frame_h / frame_w);
-  return SDL_Rect{(window_w - w) / 2, (window_h - h) / 2, w, h};
+  const ScreenRect r = screen_place(window_w, window_h, frame_w, frame_h, scale_in_force());
+  return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 void screen_show_all() { show_all = true; }

@@ -1,5 +1,6 @@
 // The one window: its creation, the full-screen switch, delivery to its window procedure, and the
 // translation of SDL's events into its messages.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 struct Window {
   SDL_Window* sdl;  // null in scripted mode
   WindowProc proc;
-  int32_t width, height;
+  int32_t x, y, width, height;  // as a window
   bool fullscreen;
   bool system_fullscreen;  // full screen is asked of the system, not only made by covering the
                            // desktop
@@ -20,27 +21,86 @@ struct Window {
 
 namespace {
 Window the_window;
+Window last_window;  // the one closed last, for what is remembered of it
 bool window_open = false;
 bool video_started = false;
 bool windowed_start = false;
+WindowPlace start_place{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0};
+int32_t start_scale = 0;
 DisplayPath display_path = DISPLAY_PATH_SURFACE;
 
 bool start_video(const char* class_name) {
-  // SDL's X11 driver takes the window class from here when it starts.
-  setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
+  os_set_window_class(class_name);
   // The path decides the window's kind, so it is known before the window is made; the renderer's
   // name, where it must be asked, is asked while video starts.
-  display_path =
-      display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), display_gpu_device_present());
+  display_path = display_path_without_probe(getenv(DISPLAY_PATH_VARIABLE), os_gpu_device_present());
   RendererProbe probe =
-      display_path == DISPLAY_PATH_ASK ? display_probe_start() : RendererProbe{-1, -1};
-  video_started = video_start();
+      display_path == DISPLAY_PATH_ASK ? os_renderer_probe_start() : RendererProbe{-1, -1};
+  const std::string no_video = os_video_start();
+  video_started = no_video.empty();
   if (display_path == DISPLAY_PATH_ASK)
-    display_path = display_path_for_renderer(display_probe_finish(probe).c_str());
-  if (!video_started) return false;
+    display_path = display_path_for_renderer(os_renderer_probe_finish(probe).c_str());
+  if (!video_started) {
+    platform_set_error("%s", no_video.c_str());
+    return false;
+  }
   // Otherwise SDL would draw the window's surface through an OpenGL renderer of its own.
   if (display_path == DISPLAY_PATH_SURFACE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return true;
+}
+
+// The window's place as a window, kept as the player moves and sizes it. A size the whole display
+// has is a full-screen change seen late, not the player's.
+void remember_place() {
+  SDL_Window* w = window_sdl();
+  if (w == nullptr || the_window.fullscreen || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0)
+    return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0 && width == bounds.w &&
+      height == bounds.h)
+    return;
+  the_window.x = x;
+  the_window.y = y;
+  the_window.width = width;
+  the_window.height = height;
+}
+
+// Whether a remembered corner is on one of the displays there are now (one may have gone).
+bool on_a_display(int32_t x, int32_t y) {
+  const SDL_Point corner{x, y};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
+}
+
+// The asked size as a window, no larger than the display holds: a scale is lowered by whole steps,
+// a remembered size is cut to the display, and a remembered place off every display is left for
+// the centre.
+void fit_start_place(int width, int height) {
+  SDL_Rect usable{0, 0, width, height};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  if (start_scale > 0) {
+    int32_t scale = start_scale;
+    while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
+    the_window.width = width * scale;
+    the_window.height = height * scale;
+  } else if (start_place.width > 0 && start_place.height > 0) {
+    the_window.width = std::min(start_place.width, usable.w);
+    the_window.height = std::min(start_place.height, usable.h);
+    if (on_a_display(start_place.x, start_place.y)) {
+      the_window.x = start_place.x;
+      the_window.y = start_place.y;
+    }
+  }
+}
+
+int window_position(int32_t remembered) {
+  return remembered == WINDOW_CENTRED ? int(SDL_WINDOWPOS_CENTERED) : remembered;
 }
 
 void translate(const SDL_Event& e) {
@@ -49,23 +109,31 @@ void translate(const SDL_Event& e) {
       queue_push(WM_CLOSE, 0, 0);
       break;
     case SDL_KEYDOWN: {
+      int action = bindings_layer_action(e.key.keysym.sym, e.key.keysym.scancode);
+      if (action >= 0) {
+        if (!e.key.repeat) window_layer_action(action);
+        break;
+      }
       int32_t vk = keys_press(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk == 0) break;
-      if (vk == VK_F11 && !e.key.repeat) window_toggle_fullscreen();
       queue_push(WM_KEYDOWN, static_cast<uint32_t>(vk), key_message_lparam(e.key.repeat, false));
       break;
     }
     case SDL_KEYUP: {
+      if (bindings_layer_action(e.key.keysym.sym, e.key.keysym.scancode) >= 0) break;
       int32_t vk = keys_release(e.key.keysym.sym, e.key.keysym.scancode);
       if (vk != 0) queue_push(WM_KEYUP, static_cast<uint32_t>(vk), key_message_lparam(true, true));
       break;
     }
-    case SDL_WINDOWEVENT:  // SDL's X11 driver already drops a focus-out undone at once
+    case SDL_WINDOWEVENT:
+      // SDL's X11 driver already drops a focus-out undone at once.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_push(WM_KILLFOCUS, 0, 0);
       // What the window showed is gone, or no longer where it was.
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         screen_show_all();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+        remember_place();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: screen_show_all(); break;
@@ -73,11 +141,12 @@ void translate(const SDL_Event& e) {
   }
 }
 
-// In its final place and size: centred for a window, else borderless over the whole display.
+// In its final place and size: the window's own (its remembered place, or centred), else
+// borderless over the whole display.
 SDL_Window* create_sdl_window(const char* title, int width, int height, Uint32 flags) {
   if (windowed_start)
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            flags);
+    return SDL_CreateWindow(title, window_position(the_window.x), window_position(the_window.y),
+                            the_window.width, the_window.height, flags | SDL_WINDOW_RESIZABLE);
   SDL_Rect bounds{0, 0, width, height};
   SDL_GetDisplayBounds(0, &bounds);
   return SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
@@ -88,6 +157,7 @@ void destroy_window() {
   if (!window_open) return;
   screen_close();
   if (the_window.sdl) SDL_DestroyWindow(the_window.sdl);
+  last_window = the_window;
   the_window = Window{};
   window_open = false;
 }
@@ -95,7 +165,10 @@ void destroy_window() {
 
 void window_reset() {
   destroy_window();
+  last_window = Window{};
   windowed_start = false;
+  start_place = WindowPlace{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0};
+  start_scale = 0;
   if (video_started) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
@@ -104,15 +177,31 @@ void window_reset() {
 
 void platform_set_windowed_start(bool windowed) { windowed_start = windowed; }
 
+void platform_set_window_place(const WindowPlace& place, int32_t scale) {
+  start_place = place;
+  start_scale = scale;
+}
+
+bool platform_window_fullscreen() {
+  return window_open ? the_window.fullscreen : last_window.fullscreen;
+}
+
+WindowPlace platform_window_place() {
+  const Window& w = window_open ? the_window : last_window;
+  return WindowPlace{w.x, w.y, w.width, w.height};
+}
+
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
                                WindowProc proc) {
   if (window_open) {
     platform_set_error("the window is already open");
     return nullptr;
   }
-  the_window = Window{nullptr, proc, width, height, !windowed_start, false};
+  the_window =
+      Window{nullptr, proc, WINDOW_CENTRED, WINDOW_CENTRED, width, height, !windowed_start, false};
   if (platform_mode() == PLATFORM_REAL) {
     if (!video_started && !start_video(class_name)) return nullptr;
+    fit_start_place(width, height);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Made once, hidden, in its final kind, place and size, and shown only when it is all set: a
     // window made again later would lose what was sent to the first (a close request, say).
@@ -133,7 +222,7 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
       the_window = Window{};
       return nullptr;
     }
-    the_window.system_fullscreen = window_fullscreen_by_system(the_window.sdl);
+    the_window.system_fullscreen = os_fullscreen_by_system(the_window.sdl);
     // While the window is hidden this only marks it for the window manager, without a wait.
     if (!windowed_start && the_window.system_fullscreen)
       SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -182,6 +271,7 @@ void window_set_fullscreen(bool fullscreen) {
   screen_show_all();
   SDL_Window* w = window_sdl();
   if (w == nullptr) return;
+  SDL_SetWindowResizable(w, fullscreen ? SDL_FALSE : SDL_TRUE);
   if (fullscreen) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
@@ -194,12 +284,27 @@ void window_set_fullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowBordered(w, SDL_TRUE);
     SDL_SetWindowSize(w, the_window.width, the_window.height);
-    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowPosition(w, window_position(the_window.x), window_position(the_window.y));
   }
 }
 
 void window_toggle_fullscreen() { window_set_fullscreen(!the_window.fullscreen); }
+
+void window_layer_action(int action) {
+  if (action == ACTION_FULLSCREEN) window_toggle_fullscreen();
+  if (action == ACTION_MUTE) platform_set_muted(!platform_muted());
+  if (action == ACTION_QUIETER) volumes_step(-VOLUME_STEP);
+  if (action == ACTION_LOUDER) volumes_step(VOLUME_STEP);
+}
 DisplayPath window_display_path() { return display_path; }
+
+void script_keyboard(int32_t key_code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key_code;
+  e.key.keysym.scancode = SDL_GetScancodeFromName(SDL_GetKeyName(key_code));
+  translate(e);
+}
 
 void window_poll_events() {
   if (window_sdl() == nullptr) return;

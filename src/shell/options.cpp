@@ -1,6 +1,7 @@
 // The command line. Every option is one row of the table, which both the parse and the usage read.
 #include "shell/options.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr const char* PROGRAM = "marlo-and-wren";
+constexpr int WINDOW_SCALE_MAX = 16;
 
 struct OptionRow {
   const char* name;        // with its leading "--"
@@ -20,8 +22,17 @@ struct OptionRow {
 };
 
 constexpr OptionRow OPTION_TABLE[] = {
-    {"--window", nullptr, nullptr, "start in a 640x480 window instead of full screen",
+    {"--window", nullptr, nullptr, "start in a window instead of full screen",
      [](Options* o, const char*) { o->windowed = true; }},
+    {"--window-scale", nullptr, "N",
+     "start in a window N times 640x480 (1 to 16, as the screen holds)",
+     [](Options* o, const char* v) { o->window_scale_text = v; }},
+    {"--settings", nullptr, "FILE", "read the settings from FILE instead of the usual file",
+     [](Options* o, const char* v) { o->settings = v; }},
+    {"--write-settings", nullptr, nullptr, "write the settings file with every default, and exit",
+     [](Options* o, const char*) { o->write_settings = true; }},
+    {"--keys", nullptr, nullptr, "show the keys in force with the settings, and exit",
+     [](Options* o, const char*) { o->keys = true; }},
     {"--record", nullptr, "FILE", "play, and record the game into FILE as it goes",
      [](Options* o, const char* v) { o->record = v; }},
     {"--replay", nullptr, "FILE", "play back the game recorded in FILE (Escape stops it)",
@@ -74,6 +85,16 @@ bool options_parse(int argc, char** argv, Options* out, char* error, size_t erro
       return false;
     }
     row->apply(out, value);
+  }
+  if (out->window_scale_text) {
+    char* end = nullptr;
+    long scale = strtol(out->window_scale_text, &end, 10);
+    if (end == out->window_scale_text || *end != '\0' || scale < 1 || scale > WINDOW_SCALE_MAX) {
+      snprintf(error, error_size, "'--window-scale' takes a whole number from 1 to %d, not '%s'",
+               WINDOW_SCALE_MAX, out->window_scale_text);
+      return false;
+    }
+    out->window_scale = int(scale);
   }
   if (out->record && out->replay) {
     snprintf(error, error_size, "'--record' and '--replay' cannot be used together");

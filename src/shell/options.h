@@ -6,10 +6,15 @@
 struct Options {
   bool help = false;
   bool version = false;
-  bool windowed = false;         // start in a 640x480 window instead of full screen
-  const char* record = nullptr;  // the demo to write
-  const char* replay = nullptr;  // the demo to play back
-  bool replay_fast = false;      // unthrottled
+  bool windowed = false;                    // start in a window instead of full screen
+  int window_scale = 0;                     // the window's size in times 640x480; 0: not asked
+  const char* settings = nullptr;           // the settings file, in place of the usual one
+  bool write_settings = false;              // write the default settings file and exit
+  bool keys = false;                        // show the keys in force and exit
+  const char* record = nullptr;             // the demo to write
+  const char* replay = nullptr;             // the demo to play back
+  bool replay_fast = false;                 // unthrottled
+  const char* window_scale_text = nullptr;  // as given, checked after the parse
 };
 
 // The exit codes the command line itself gives.

@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "game/state.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "shell/options.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -30,25 +32,29 @@ bool pump_pass(int32_t* exit_code) {
 }
 
 int shell_main(int argc, char** argv) {
+  os_process_start();
   Options options;
   int early_exit = options_handle(argc, argv, &options, stdout, stderr);
   if (early_exit != OPTIONS_RUN_GAME) return early_exit;
+  Settings settings;
+  early_exit = shell_read_settings(options, &settings, stdout, stderr);
+  if (early_exit != OPTIONS_RUN_GAME) return early_exit;
   if (!platform_init(PLATFORM_REAL)) {
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    os_report_fatal(platform_error());
     return EXIT_NO_WINDOW;
   }
   if (!shell_start_demo(options)) {
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    os_report_fatal(platform_error());
     platform_shutdown();
     return EXIT_DEMO_FAILED;
   }
   // Without its files the game still runs, only without the pictures and sounds.
   if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
-  platform_set_windowed_start(options.windowed);
+  shell_apply_settings(options, settings, shell_recall(stderr));
   Window* window =
       platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
   if (window == nullptr) {
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    os_report_fatal(platform_error());
     platform_shutdown();
     return EXIT_NO_WINDOW;
   }
@@ -61,6 +67,7 @@ int shell_main(int argc, char** argv) {
   while (pump_pass(&exit_code)) {
   }
   if (!platform_end_demo() || !shell_demo_line_written()) exit_code = EXIT_DEMO_FAILED;
+  shell_remember(stderr);
   game_shutdown();
   platform_shutdown();
   return exit_code;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // The whole program: window, start-up, the pump until the quit request, shutdown. Returns the
 // exit code.
@@ -25,6 +26,19 @@ struct DemoSummary;
 void shell_demo_line(const DemoSummary& summary, char* line, size_t size);
 // False once the demo's line could not be written to stdout (said on stderr).
 bool shell_demo_line_written();
+
+struct Settings;
+struct Remembered;
+// Reads the settings file, telling its problems on err, and answers --write-settings and --keys
+// on out. Returns the exit code when the program is to end now, else OPTIONS_RUN_GAME.
+int shell_read_settings(const Options& options, Settings* settings, FILE* out, FILE* err);
+// What the last run left, a damaged file set aside.
+Remembered shell_recall(FILE* err);
+// Before the window is made.
+void shell_apply_settings(const Options& options, const Settings& settings,
+                          const Remembered& remembered);
+// After the pump has ended: the window, full screen and the mute, kept for the next run.
+void shell_remember(FILE* err);
 
 int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam);
 

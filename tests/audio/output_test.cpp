@@ -10,6 +10,7 @@
 #include "audio/sound.h"
 #include "fixtures.h"
 #include "platform/audio.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -131,6 +132,45 @@ TEST_F(OutputTest, PlayingASoundAgainRestartsItAndNothingElse) {
   // After the sounds are released the device may write silence before it closes.
   if (!levels.empty() && levels.back() == 0) levels.pop_back();
   EXPECT_EQ(levels, (std::vector<int>{u + o, u + r, u + o, u + r, u}));
+}
+
+// The player's volumes set the mixer's own: a sound going on is heard at its level at 100 (as it
+// always was), and not at all at 0 or muted, from the moment each is set.
+TEST_F(OutputTest, VolumeZeroAndTheMuteSilenceAPlayingSoundAndOneHundredIsTodaysLevel) {
+  constexpr uint8_t HIGH = 0xC0;
+  const int32_t id = load("steady.wav", level_samples(11025, HIGH));
+  ASSERT_EQ(sound_play(id, 1), 1);
+  const auto hold = [&] { wait_for_output_frames(capture, A_FEW_BUFFERS); };
+  hold();
+  platform_set_volumes(0, 100);
+  hold();
+  platform_set_volumes(100, 0);  // the music's volume is not the sounds'
+  hold();
+  platform_set_muted(true);
+  hold();
+  platform_set_muted(false);
+  hold();
+  ASSERT_EQ(sound_stop(id), 1);
+  hold();
+  std::vector<int> levels = levels_of(steady_runs(finish_mono(), STEADY_FRAMES));
+  if (!levels.empty() && levels.front() == 0) levels.erase(levels.begin());
+  const int heard = expected_level(HIGH);
+  EXPECT_EQ(levels, (std::vector<int>{heard, 0, heard, 0, heard, 0}));
+}
+
+TEST_F(OutputTest, AMutedOrSilencedSongIsNotHeard) {
+  ASSERT_EQ(music_init(), 1);
+  const int32_t id = music_load_midi(write("short.mid", one_note_song(1)).c_str());
+  for (auto [music_volume, muted] : {std::pair{0, false}, std::pair{100, true}}) {
+    platform_set_volumes(100, music_volume);
+    platform_set_muted(muted);
+    ASSERT_EQ(music_play(id), 1);
+    wait_until([&] { return music_status(id) == 3; });
+  }
+  close_all();
+  size_t loud = 0;
+  for (int16_t v : captured_channel(capture, 0)) loud += std::abs(v) > 1000;
+  EXPECT_EQ(loud, 0u);
 }
 
 TEST_F(OutputTest, ASongPlaysToItsEndAndIsHeard) {

@@ -1,6 +1,7 @@
 // The real platform layer in a bare X server (Xvfb, no window manager): a known 640x480 frame must
 // fill the screen scaled and centred, with black bars on the long sides; the window carries its
-// title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back.
+// title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back, and
+// nothing else.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,7 +234,7 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
               return check_frame(s, Placement{double(g.x), double(g.y), 1.0});
             }),
             "");
-  EXPECT_TRUE(took_key_down(VK_F11)) << "F11 must still reach the game";
+  EXPECT_FALSE(took_key_down(VK_F11)) << "F11 is the window's: the game must not hear of it";
 
   run("xdotool mousemove " + std::to_string(g.x + FRAME_W / 2) + " " +
       std::to_string(g.y + FRAME_H / 2) + " key F11");
@@ -364,7 +366,7 @@ TEST(BareXServerOpenGL, IsASoftwareRasterizerByTheProbe) {
   std::string error;
   ASSERT_TRUE(xvfb_start(640, 480, XVFB_BLACK_ROOT, PATIENCE, &server, &error)) << error;
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  const std::string renderer = display_probe_finish(display_probe_start());
+  const std::string renderer = os_renderer_probe_finish(os_renderer_probe_start());
   platform_shutdown();
   process_stop(&server, SIGTERM);
   EXPECT_NE(renderer, "") << "no OpenGL renderer answered (is Mesa's libgl1-mesa-dri installed?)";
@@ -373,4 +375,227 @@ TEST(BareXServerOpenGL, IsASoftwareRasterizerByTheProbe) {
   std::string line;
   while (std::getline(maps, line)) EXPECT_EQ(line.find("/libGL"), std::string::npos) << line;
 }
+}  // namespace
+
+namespace {
+// The frame pixel under the centre of destination pixel d, nearest neighbour, and the one before
+// it when the centre falls exactly on the line between two: there a GPU may take either.
+std::pair<int, int> sources_of(int d, int destination_size, int source_size) {
+  const int64_t num = (2 * int64_t(d) + 1) * source_size, den = 2 * int64_t(destination_size);
+  const int s = int(num / den);
+  return {s, num % den == 0 && s > 0 ? s - 1 : s};
+}
+
+// Empty when each pixel of the screen inside the area (a window at left, top of this size) is the
+// frame's as the scale rule places it, nearest neighbour, and black around it; else the first
+// that is not.
+std::string check_by_rule(const Screenshot& shot, int left, int top, int w, int h, ScaleMode mode) {
+  if (left < 0 || top < 0 || left + w > shot.width || top + h > shot.height)
+    return "the window is not all on the screen";
+  const ScreenRect r = screen_place(w, h, FRAME_W, FRAME_H, mode);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgb got = pixel(shot, left + x, top + y);
+      const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      if (!inside) {
+        if (near(got, BLACK)) continue;
+        return "screen (" + std::to_string(left + x) + ", " + std::to_string(top + y) +
+               ") outside the picture is not black";
+      }
+      const auto [fx, fx_tie] = sources_of(x - r.x, r.w, FRAME_W);
+      const auto [fy, fy_tie] = sources_of(y - r.y, r.h, FRAME_H);
+      if (near(got, fine_colour(fx, fy)) || near(got, fine_colour(fx_tie, fy)) ||
+          near(got, fine_colour(fx, fy_tie)) || near(got, fine_colour(fx_tie, fy_tie)))
+        continue;
+      return "screen (" + std::to_string(left + x) + ", " + std::to_string(top + y) + ") is " +
+             std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b) +
+             ", not frame pixel (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
+    }
+  }
+  return "";
+}
+
+// For a look at what the tests saw: kept as PPM pictures when MW_SCREENSHOT_DIR names a folder.
+void keep_screenshot(const Screenshot& shot, const std::string& name) {
+  const char* folder = getenv("MW_SCREENSHOT_DIR");
+  if (folder == nullptr || folder[0] == '\0') return;
+  std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+  out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
+}
+
+struct Scaled {
+  int width, height;
+  const char* path;
+  ScaleMode mode;
+};
+
+void PrintTo(const Scaled& s, std::ostream* os) {
+  *os << s.width << "x" << s.height << " " << s.path << (s.mode == SCALE_FIT ? " fit" : " integer");
+}
+
+class ScaledScreen : public ::testing::TestWithParam<Scaled> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_on_path("Xvfb")) << "Xvfb is missing: install the xvfb package";
+    ASSERT_TRUE(program_on_path("xdotool")) << "xdotool is missing";
+    use_renderer("");
+    std::string error;
+    ASSERT_TRUE(
+        xvfb_start(GetParam().width, GetParam().height, XVFB_BLACK_ROOT, PATIENCE, &server, &error))
+        << error;
+    setenv(DISPLAY_PATH_VARIABLE, GetParam().path, 1);
+    paint_fine_pattern(&pixels);
+    ASSERT_TRUE(platform_init(PLATFORM_REAL));
+    platform_set_scale(GetParam().mode);
+  }
+  void TearDown() override {
+    platform_shutdown();
+    platform_set_scale(SCALE_FIT);
+    process_stop(&server, SIGTERM);
+  }
+  void open(bool windowed) {
+    platform_set_windowed_start(windowed);
+    ASSERT_NE(platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr), nullptr)
+        << platform_error();
+    ASSERT_TRUE(screen_open(FRAME_W, FRAME_H)) << platform_error();
+  }
+  std::string show_until(const std::function<std::string(const Screenshot&)>& check) {
+    return screenshot_wait(
+        PATIENCE,
+        [&] {
+          screen_present(&frame);
+          Message m;
+          while (platform_peek_message(&m)) {
+          }
+        },
+        [&](const Screenshot& s) {
+          shot = s;
+          return check(s);
+        });
+  }
+  std::string name() const;
+
+  pid_t server = -1;
+  std::vector<uint16_t> pixels = std::vector<uint16_t>(FRAME_W * FRAME_H);
+  Surface frame{FRAME_W, FRAME_H, FRAME_W * 2, pixels.data(), false, 0, nullptr, false};
+  Screenshot shot;
+};
+
+std::string scaled_name(const ::testing::TestParamInfo<Scaled>& info);
+std::string ScaledScreen::name() const { return scaled_name({GetParam(), 0}); }
+
+// Full screen, every pixel: the rule's place, nearest neighbour, black bars.
+TEST_P(ScaledScreen, FullScreenShowsThePictureScaledByTheRule) {
+  const int w = GetParam().width, h = GetParam().height;
+  open(false);
+  EXPECT_EQ(show_until([&](const Screenshot& s) {
+              if (s.width != w || s.height != h) return std::string("screenshot of the wrong size");
+              return check_by_rule(s, 0, 0, w, h, GetParam().mode);
+            }),
+            "");
+  keep_screenshot(shot, "full_" + name());
+}
+
+// A window sized by someone else (here xdotool, as a window manager would): the picture follows
+// into it by the same rule, and the window's new size is what will be remembered.
+class ResizedWindow : public ScaledScreen {};
+
+TEST_P(ResizedWindow, ShowsThePictureByTheRule) {
+  open(true);
+  Geometry g;
+  EXPECT_EQ(show_until([&](const Screenshot&) {
+              g = window_geometry();
+              return g.width == FRAME_W ? "" : std::string("no 640x480 window");
+            }),
+            "");
+  run(std::string("xdotool search --name '") + TITLE + "' windowmove 100 50 windowsize 1000 900");
+  EXPECT_EQ(show_until([&](const Screenshot& s) {
+              g = window_geometry();
+              if (g.width != 1000 || g.height != 900)
+                return "window is " + std::to_string(g.width) + "x" + std::to_string(g.height);
+              return check_by_rule(s, g.x, g.y, g.width, g.height, GetParam().mode);
+            }),
+            "");
+  const ScreenRect place = screen_place(1000, 900, FRAME_W, FRAME_H, GetParam().mode);
+  if (GetParam().mode == SCALE_FIT) {
+    EXPECT_EQ(place.w, 1000);
+    EXPECT_EQ(place.h, 750);
+    EXPECT_EQ(place.y, 75);
+  }
+  const WindowPlace kept = platform_window_place();
+  EXPECT_EQ(kept.width, 1000);
+  EXPECT_EQ(kept.height, 900);
+  keep_screenshot(shot, "window_" + name());
+}
+
+// A window asked at five times 640x480 opens at the largest whole multiple the screen holds.
+TEST_P(ResizedWindow, AWindowScaleIsLoweredToWhatTheScreenHolds) {
+  platform_set_window_place(WindowPlace{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0}, 5);
+  open(true);
+  EXPECT_EQ(show_until([&](const Screenshot& s) {
+              const Geometry g = window_geometry();
+              if (g.width != 2 * FRAME_W || g.height != 2 * FRAME_H)
+                return "window is " + std::to_string(g.width) + "x" + std::to_string(g.height);
+              return check_by_rule(s, g.x, g.y, g.width, g.height, GetParam().mode);
+            }),
+            "");
+}
+
+// A remembered window comes back at its place and size; one remembered on a display that is gone
+// comes back centred, and one larger than the screen is cut to it.
+TEST_P(ResizedWindow, ARememberedPlaceIsKeptWhenItIsOnTheScreen) {
+  const struct {
+    WindowPlace remembered;
+    Geometry want;
+  } cases[] = {
+      {{30, 40, 1000, 750}, {30, 40, 1000, 750}},
+      {{5000, 40, 800, 600}, {560, 240, 800, 600}},
+      {{0, 0, 4000, 3000}, {0, 0, 1920, 1080}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform_init(PLATFORM_REAL));
+    platform_set_scale(GetParam().mode);
+    platform_set_window_place(c.remembered, 0);
+    open(true);
+    Geometry g;
+    EXPECT_EQ(show_until([&](const Screenshot&) {
+                g = window_geometry();
+                return g.x == c.want.x && g.y == c.want.y && g.width == c.want.width &&
+                               g.height == c.want.height
+                           ? ""
+                           : "window is " + std::to_string(g.width) + "x" +
+                                 std::to_string(g.height) + " at " + std::to_string(g.x) + ", " +
+                                 std::to_string(g.y);
+              }),
+              "")
+        << c.remembered.x << ", " << c.remembered.y;
+    platform_shutdown();
+  }
+}
+
+std::string scaled_name(const ::testing::TestParamInfo<Scaled>& info) {
+  std::ostringstream s;
+  PrintTo(info.param, &s);
+  std::string n = s.str();
+  std::replace(n.begin(), n.end(), ' ', '_');
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreen,
+                         ::testing::Values(Scaled{1920, 1080, "surface", SCALE_FIT},
+                                           Scaled{1920, 1080, "surface", SCALE_INTEGER},
+                                           Scaled{1920, 1080, "opengl", SCALE_FIT},
+                                           Scaled{1920, 1080, "opengl", SCALE_INTEGER},
+                                           Scaled{1366, 768, "surface", SCALE_FIT},
+                                           Scaled{1366, 768, "surface", SCALE_INTEGER},
+                                           Scaled{1366, 768, "opengl", SCALE_FIT},
+                                           Scaled{1366, 768, "opengl", SCALE_INTEGER}),
+                         scaled_name);
+INSTANTIATE_TEST_SUITE_P(Scales, ResizedWindow,
+                         ::testing::Values(Scaled{1920, 1080, "surface", SCALE_FIT},
+                                           Scaled{1920, 1080, "surface", SCALE_INTEGER},
+                                           Scaled{1920, 1080, "opengl", SCALE_FIT},
+                                           Scaled{1920, 1080, "opengl", SCALE_INTEGER}),
+                         scaled_name);
 }  // namespace

@@ -70,7 +70,9 @@ TEST_F(WalkthroughTest, APlayerWinsEveryLevelInTurnAndComesBackToTheTitle) {
     if (HasFatalFailure()) return;
 
     EXPECT_EQ(all_plays() - plays_before, level.has_sound ? 1u : 0u) << level.name;
-    if (level.has_sound) EXPECT_EQ(plays_of(level_sound), 1u) << level.name << "'s own sound";
+    if (level.has_sound) {
+      EXPECT_EQ(plays_of(level_sound), 1u) << level.name << "'s own sound";
+    }
     // The win picture shows from the next frame on, and stays until a key goes down.
     ASSERT_TRUE(pass_holding({}));
     EXPECT_EQ(backdrop.curr_frame, PICTURE_WIN) << level.name;

@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -506,5 +508,95 @@ TEST_F(GameStartInXvfb, TheForcingVariableChoosesTheDisplayPath) {
     EXPECT_EQ(maps_opengl(game_), c.opengl) << (c.value ? c.value : "unset");
     process_stop(&game_, SIGKILL);
   }
+}
+
+struct WindowBox {
+  int x = -1, y = -1, width = -1, height = -1;
+};
+
+WindowBox game_window_box() {
+  const std::string info = run("xwininfo -name 'Marlo and Wren' 2>/dev/null");
+  WindowBox box;
+  const auto field = [&](const char* label, int* out) {
+    const size_t at = info.find(label);
+    if (at != std::string::npos) *out = std::atoi(info.c_str() + at + std::strlen(label));
+  };
+  field("Absolute upper-left X:", &box.x);
+  field("Absolute upper-left Y:", &box.y);
+  field("Width:", &box.width);
+  field("Height:", &box.height);
+  return box;
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text;
+}
+
+// F11 to a window, the window moved and sized (as a window manager would), M, and a close: the
+// next start comes up in that window, at that size and place, still muted, which it remembers in
+// turn.
+TEST_F(GameStartInXvfb, TheWindowItsSizeAndTheMuteAreRememberedForTheNextStart) {
+  const char* state_home = getenv("XDG_STATE_HOME");
+  ASSERT_NE(state_home, nullptr);
+  const std::string state = std::string(state_home) + "/marlo-and-wren/state.toml";
+  const auto title_in = [&](const WindowBox& want) {
+    return [&, want](const Screenshot& shot) {
+      const WindowBox box = game_window_box();
+      if (box.width != want.width || box.height != want.height || box.x != want.x ||
+          box.y != want.y)
+        return "the window is " + std::to_string(box.width) + "x" + std::to_string(box.height) +
+               " at " + std::to_string(box.x) + ", " + std::to_string(box.y);
+      // The title's corner pixel, as the fit rule brings it to the window's corner.
+      const int fx = (2 * (want.width - 1) + 1) * 640 / (2 * want.width);
+      const int fy = (2 * (want.height - 1) + 1) * 480 / (2 * want.height);
+      const uint8_t* p = shot.at(want.x + want.width - 1, want.y + want.height - 1);
+      return pack_565(p[0], p[1], p[2]) == menu_.at(fx, fy) ? std::string()
+                                                            : std::string("no title in it");
+    };
+  };
+  const auto close_and_end = [&](XWatch* watch, unsigned long window) {
+    EXPECT_TRUE(x_watch_send_close(watch, window));
+    x_watch_close(watch);
+    ASSERT_TRUE(game_ends());
+    ASSERT_TRUE(WIFEXITED(status_));
+    EXPECT_EQ(WEXITSTATUS(status_), 0);
+  };
+  const WindowBox sized{10, 20, 1000, 750};
+
+  XWatch* watch = x_watch_open();
+  ASSERT_NE(watch, nullptr);
+  start_game();
+  unsigned long window = x_watch_mapped_window(watch, PATIENCE);
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(wait_for([&](const Image& s) { return title_at_play_places(s); }), "");
+  run("xdotool mousemove 640 480");
+  tap("F11");
+  ASSERT_EQ(screenshot_wait(
+                PATIENCE, [&] { poll_game(); }, title_in(WindowBox{320, 240, 640, 480})),
+            "");
+  run("xdotool search --name 'Marlo and Wren' windowmove 10 20 windowsize 1000 750");
+  ASSERT_EQ(screenshot_wait(
+                PATIENCE, [&] { poll_game(); }, title_in(sized)),
+            "");
+  run("xdotool mousemove 500 400");
+  tap("m");
+  close_and_end(watch, window);
+  const std::string first = read_text(state);
+  for (const char* line :
+       {"fullscreen = false", "muted = true", "x = 10", "y = 20", "width = 1000", "height = 750"})
+    EXPECT_NE(first.find(line), std::string::npos) << line << " in\n" << first;
+
+  watch = x_watch_open();
+  ASSERT_NE(watch, nullptr);
+  start_game();
+  window = x_watch_mapped_window(watch, PATIENCE);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(screenshot_wait(
+                PATIENCE, [&] { poll_game(); }, title_in(sized)),
+            "");
+  close_and_end(watch, window);
+  EXPECT_EQ(read_text(state), first) << "the second run came up otherwise, or forgot";
 }
 }  // namespace

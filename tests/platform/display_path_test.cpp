@@ -55,6 +55,7 @@ TEST(DisplayPath, OnlyAHardwareRendererGetsOpenGL) {
       {"softpipe", DISPLAY_PATH_SURFACE},
       {"Mesa X11 swrast", DISPLAY_PATH_SURFACE},
       {"Software Rasterizer", DISPLAY_PATH_SURFACE},
+      {"GDI Generic", DISPLAY_PATH_SURFACE},
       {"LLVMPIPE", DISPLAY_PATH_SURFACE},
       {"", DISPLAY_PATH_SURFACE},  // no OpenGL context could be had
       {nullptr, DISPLAY_PATH_SURFACE},
@@ -75,7 +76,7 @@ TEST(DisplayPath, TheProbeAnswersEmptyWithoutADisplay) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   ASSERT_TRUE(platform_init(PLATFORM_REAL));
-  EXPECT_EQ(display_probe_finish(display_probe_start()), "");
+  EXPECT_EQ(os_renderer_probe_finish(os_renderer_probe_start()), "");
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   platform_shutdown();
 }

@@ -60,7 +60,7 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
   } cases[] = {
       {SDLK_p, SDL_SCANCODE_P, 'P'},
       {SDLK_q, SDL_SCANCODE_Q, 'Q'},
-      {SDLK_a, SDL_SCANCODE_A, 'A'},
+      {SDLK_b, SDL_SCANCODE_B, 'B'},
       {SDLK_z, SDL_SCANCODE_Z, 'Z'},
       {SDLK_0, SDL_SCANCODE_0, '0'},
       {SDLK_9, SDL_SCANCODE_9, '9'},
@@ -83,13 +83,14 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
       {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, VK_NEXT},
       {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0},
       {SDLK_KP_7, SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7},
-      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD},
+      {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
       {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
       {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, VK_OEM_5},
       {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
       // A non-Latin layout's letter keys: taken by their place on the keyboard, so that P and Q
       // still pause and leave on a Russian or a Greek layout.
       {0x0444 /* Cyrillic ef */, SDL_SCANCODE_A, 'A'},
+      {0x0438 /* Cyrillic i */, SDL_SCANCODE_B, 'B'},
       {0x0437 /* Cyrillic ze, the Russian layout's P key */, SDL_SCANCODE_P, 'P'},
       {0x0439 /* Cyrillic short i, its Q key */, SDL_SCANCODE_Q, 'Q'},
       {0x044F /* Cyrillic ya, its Z key */, SDL_SCANCODE_Z, 'Z'},
@@ -193,21 +194,112 @@ TEST_F(PlatformWindow, LosingTheFocusIsAMessage) {
   EXPECT_EQ(got[1].message, WM_KILLFOCUS);
 }
 
-TEST_F(PlatformWindow, F11SwitchesFullScreenAndStillReachesTheGame) {
+TEST_F(PlatformWindow, F11SwitchesFullScreenAndNothingElse) {
   ASSERT_NE(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
   push_key(true, SDLK_F11, SDL_SCANCODE_F11);
   push_key(false, SDLK_F11, SDL_SCANCODE_F11);
-  std::vector<Message> got = drain();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].wparam, uint32_t(VK_F11));
+  EXPECT_TRUE(drain().empty());  // the game never hears of it
+  platform_sample_keys();
+  EXPECT_FALSE(platform_key_down(VK_F11));
   EXPECT_EQ(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_sdl(), &w, &h);
   EXPECT_EQ(w, W);
   EXPECT_EQ(h, H);
   push_key(true, SDLK_F11, SDL_SCANCODE_F11);
+  push_key(true, SDLK_F11, SDL_SCANCODE_F11, true);  // a repeat switches nothing
   drain();
   EXPECT_NE(SDL_GetWindowFlags(window_sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+// Each key under a set of bindings: what it goes down as, or that the layer takes it itself.
+TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
+  struct Case {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    int32_t vk;  // 0: no message at all
+  };
+  const Case defaults[] = {
+      {"W beside Up", SDLK_w, SDL_SCANCODE_W, VK_UP},
+      {"A beside Left", SDLK_a, SDL_SCANCODE_A, VK_LEFT},
+      {"S beside Down", SDLK_s, SDL_SCANCODE_S, VK_DOWN},
+      {"D beside Right", SDLK_d, SDL_SCANCODE_D, VK_RIGHT},
+      {"Q stays Q", SDLK_q, SDL_SCANCODE_Q, 'Q'},
+      {"F1 stays F1", SDLK_F1, SDL_SCANCODE_F1, VK_F1},
+      {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
+      {"a letter of a Cyrillic layout on W's place", 0x0446, SDL_SCANCODE_W, VK_UP},
+      {"M mutes, and is nothing else", SDLK_m, SDL_SCANCODE_M, 0},
+      {"M again unmutes", SDLK_m, SDL_SCANCODE_M, 0},
+      {"an unbound key", SDLK_k, SDL_SCANCODE_K, 'K'},
+  };
+  KeyBindings moved = platform_default_bindings();
+  moved.keys[ACTION_UP] = {SDLK_i};
+  moved.keys[ACTION_STOP] = {SDLK_SPACE};
+  moved.keys[ACTION_PAUSE] = {SDLK_o};
+  moved.keys[ACTION_MUTE] = {SDLK_F12};
+  const Case remapped[] = {
+      {"I for up", SDLK_i, SDL_SCANCODE_I, VK_UP},
+      {"Up bound to nothing is a key still, but not up", SDLK_UP, SDL_SCANCODE_UP, VK_UNBOUND},
+      {"Space for stop", SDLK_SPACE, SDL_SCANCODE_SPACE, VK_CONTROL},
+      {"Ctrl bound to nothing", SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_UNBOUND},
+      {"O pauses as P does", SDLK_o, SDL_SCANCODE_O, 'P'},
+      {"P bound to nothing", SDLK_p, SDL_SCANCODE_P, VK_UNBOUND},
+      {"F12 mutes", SDLK_F12, SDL_SCANCODE_F12, 0},
+      {"M is a key like any other", SDLK_m, SDL_SCANCODE_M, 'M'},
+  };
+  const struct {
+    const KeyBindings bindings;
+    const Case* cases;
+    size_t count;
+  } sets[] = {{platform_default_bindings(), defaults, std::size(defaults)},
+              {moved, remapped, std::size(remapped)}};
+  for (const auto& set : sets) {
+    platform_set_bindings(set.bindings);
+    for (const Case& c : std::vector<Case>(set.cases, set.cases + set.count)) {
+      SCOPED_TRACE(c.what);
+      const bool muted = platform_muted();
+      push_key(true, c.sym, c.scancode);
+      platform_sample_keys();
+      if (c.vk != 0) EXPECT_TRUE(platform_key_down(c.vk));
+      push_key(false, c.sym, c.scancode);
+      std::vector<Message> got = drain();
+      if (c.vk == 0) {
+        EXPECT_TRUE(got.empty());
+        EXPECT_NE(platform_muted(), muted);
+        continue;
+      }
+      ASSERT_EQ(got.size(), 2u);
+      EXPECT_EQ(got[0].wparam, uint32_t(c.vk));
+      EXPECT_EQ(got[1].wparam, uint32_t(c.vk));
+    }
+  }
+}
+
+// The volume keys step both volumes, unmute, stop at the ends, and reach the game no more than
+// the mute does.
+TEST_F(PlatformWindow, TheVolumeKeysStepBothVolumesAndNothingElse) {
+  platform_set_volumes(100, 50);
+  platform_set_muted(true);
+  const auto press = [](SDL_Keycode sym, SDL_Scancode scancode) {
+    push_key(true, sym, scancode);
+    push_key(true, sym, scancode, true);  // a repeat steps nothing
+    push_key(false, sym, scancode);
+  };
+  press(SDLK_MINUS, SDL_SCANCODE_MINUS);
+  press(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_FALSE(platform_muted());
+  int32_t effects = 0, music = 0;
+  platform_volumes(&effects, &music);
+  EXPECT_EQ(effects, 100 - 2 * VOLUME_STEP);
+  EXPECT_EQ(music, 50 - 2 * VOLUME_STEP);
+  for (int i = 0; i < 5; ++i) press(SDLK_EQUALS, SDL_SCANCODE_EQUALS);
+  press(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS);
+  EXPECT_TRUE(drain().empty());
+  platform_volumes(&effects, &music);
+  EXPECT_EQ(effects, 100);
+  EXPECT_EQ(music, 50 + 4 * VOLUME_STEP);
 }
 
 TEST_F(PlatformWindow, CloseRequestEndsInDestroyAndTheQuitRequest) {

@@ -3,6 +3,10 @@
 # no desktop login (no runtime folder): each time it must say why in one line on stderr and fail.
 # $1 is the game, $2 the leak checker's suppressions for the libraries SDL loads.
 export LSAN_OPTIONS="suppressions=$2:print_suppressions=0"
+# Neither the player's settings nor what their game remembers.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state"
 check() {
   expected=$1
   shift

@@ -108,6 +108,21 @@ const Case CASES[] = {
      USAGE_ON_ERR,
      "marlo-and-wren: '--replay-fast' needs '--replay FILE'",
      false},
+    {{"--window-scale", "0"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: '--window-scale' takes a whole number from 1 to 16, not '0'",
+     false},
+    {{"--window-scale=2x"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: '--window-scale' takes a whole number from 1 to 16, not '2x'",
+     false},
+    {{"--window-scale", "17"},
+     EXIT_USAGE,
+     USAGE_ON_ERR,
+     "marlo-and-wren: '--window-scale' takes a whole number from 1 to 16, not '17'",
+     false},
     {{"--record", "a", "--replay", "b"},
      EXIT_USAGE,
      USAGE_ON_ERR,
@@ -143,6 +158,15 @@ TEST(CommandLine, EachArgumentListGivesItsOutputsAndExitCode) {
         break;
     }
   }
+}
+
+TEST(CommandLine, TheSettingsOptionsReachTheRecord) {
+  Outcome o = handle({"--window-scale=3", "--settings", "my.toml", "--keys", "--write-settings"});
+  ASSERT_EQ(o.code, OPTIONS_RUN_GAME) << o.err;
+  EXPECT_EQ(o.options.window_scale, 3);
+  EXPECT_STREQ(o.options.settings, "my.toml");
+  EXPECT_TRUE(o.options.keys);
+  EXPECT_TRUE(o.options.write_settings);
 }
 
 TEST(CommandLine, TheDemoOptionsReachTheRecord) {

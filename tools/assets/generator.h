@@ -52,7 +52,8 @@ void add_scenes(std::vector<Picture>& out);
 std::vector<SoundFile> make_sounds();
 Bytes make_theme_song();
 
-// The desktop icons, icons/hicolor/NxN/apps/marlo-and-wren.png under the folder, at each size.
+// The desktop icons, icons/hicolor/NxN/apps/marlo-and-wren.png under the folder, at each size,
+// and icons/marlo-and-wren.ico for Windows.
 extern const int kIconSizes[4];
 bool write_icons(const std::string& folder);
 // The same icon as a 64x64 picture for the game's window.

@@ -6,6 +6,7 @@
 #include "generator.h"
 
 const int kIconSizes[4] = {48, 64, 128, 256};
+const int kWindowsIconSizes[5] = {16, 24, 32, 48, 256};
 
 namespace {
 
@@ -69,6 +70,60 @@ void draw_icon(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+cairo_surface_t* draw_at(int size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, size / kUnits, size / kUnits);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  draw_icon(cr);
+  cairo_destroy(cr);
+  return surface;
+}
+
+cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<Bytes*>(closure);
+  bytes->insert(bytes->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void put_le(Bytes& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+// A Windows icon file: a directory of entries, each image a whole PNG (read since Windows Vista).
+bool write_windows_icon(const std::string& path) {
+  std::vector<Bytes> images;
+  for (const int size : kWindowsIconSizes) {
+    cairo_surface_t* surface = draw_at(size);
+    Bytes png;
+    const bool ok =
+        cairo_surface_write_to_png_stream(surface, append_png, &png) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) return false;
+    images.push_back(std::move(png));
+  }
+  constexpr uint32_t kHeaderBytes = 6, kEntryBytes = 16;
+  Bytes ico;
+  put_le(ico, 0, 2);  // reserved
+  put_le(ico, 1, 2);  // an icon, not a cursor
+  put_le(ico, uint32_t(images.size()), 2);
+  uint32_t offset = kHeaderBytes + kEntryBytes * uint32_t(images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    const int size = kWindowsIconSizes[i];
+    ico.push_back(uint8_t(size % 256));  // 0 stands for 256
+    ico.push_back(uint8_t(size % 256));
+    put_le(ico, 0, 2);   // no palette, reserved
+    put_le(ico, 1, 2);   // colour planes
+    put_le(ico, 32, 2);  // bits per pixel
+    put_le(ico, uint32_t(images[i].size()), 4);
+    put_le(ico, offset, 4);
+    offset += uint32_t(images[i].size());
+  }
+  for (const Bytes& png : images) ico.insert(ico.end(), png.begin(), png.end());
+  return write_file(path, ico);
+}
+
 }  // namespace
 
 // The window's icon, which the game sets itself: the same tile on the colour key, in the game's
@@ -88,17 +143,11 @@ bool write_icons(const std::string& folder) {
         std::filesystem::path(folder) / "hicolor" / (side + "x" + side) / "apps";
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, size / kUnits, size / kUnits);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    draw_icon(cr);
-    cairo_destroy(cr);
+    cairo_surface_t* surface = draw_at(size);
     const bool ok = cairo_surface_write_to_png(surface, (dir / "marlo-and-wren.png").c_str()) ==
                     CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) return false;
   }
-  return true;
+  return write_windows_icon((std::filesystem::path(folder) / "marlo-and-wren.ico").string());
 }

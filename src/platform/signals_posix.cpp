@@ -1,6 +1,6 @@
-// The signals that ask the program to end (Ctrl-C, a kill, a closed terminal) are taken here, so
-// that the game ends as when its window is closed and a demo can say which one stopped it. A
-// write to a closed pipe fails with EPIPE instead of killing the program.
+// On POSIX, the signals that ask the program to end (Ctrl-C, a kill, a closed terminal) are taken
+// here, so that the game ends as when its window is closed and a demo can say which one stopped
+// it. A write to a closed pipe fails with EPIPE instead of killing the program.
 #include <csignal>
 
 #include "platform/internal.h"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cross-builds SDL2 and SDL2_mixer for 64-bit Windows once, into PREFIX, from Debian's sources
+# (fetched into SOURCES). A PREFIX already holding both is kept. SDL_mixer plays MIDI with its
+# own Timidity: FluidSynth and the other codecs' libraries would be DLLs of their own, and the
+# native Windows MIDI cannot be tested here.
+set -euo pipefail
+
+sources=${1:?usage: $0 SOURCES PREFIX [JOBS]}
+prefix=${2:?usage: $0 SOURCES PREFIX [JOBS]}
+jobs=${3:-$(nproc)}
+here=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$here/cmake/mingw-w64-x86_64.cmake
+
+[[ -f "$prefix/bin/SDL2.dll" && -f "$prefix/bin/SDL2_mixer.dll" ]] && exit 0
+
+bash "$here/scripts/sdl-sources.sh" "$sources"
+mkdir -p "$prefix"
+prefix=$(cd "$prefix" && pwd)
+work=$prefix.build
+rm -rf "$work"
+
+cross() {
+  local name=$1
+  shift
+  cmake -S "$sources/$name" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DMW_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    -Wno-dev "$@" >"$work/$name.log"
+  cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log"
+  cmake --install "$work/$name" >>"$work/$name.log"
+}
+
+mkdir -p "$work"
+cross SDL2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+cross SDL2_mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MIDI_FLUIDSYNTH=OFF -DSDL2MIXER_MIDI_NATIVE=OFF \
+  -DSDL2MIXER_MIDI_TIMIDITY=ON -DSDL2MIXER_WAVE=ON
+rm -rf "$work"

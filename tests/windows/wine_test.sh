@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, each part in a Wine prefix and (where a window is needed) an X
+# server of its own inside a temporary folder:
+#   wine_test.sh unit|walkthrough|window|installer WINDOWS_BUILD DEMO_FOLDER
+# unit runs the cross-built tests; the others take the game from the zip or the installer.
+set -euo pipefail
+
+part=${1:?usage: $0 PART WINDOWS_BUILD DEMO_FOLDER}
+build=$(cd "${2:?}" && pwd)
+demos=$(cd "${3:?}" && pwd)
+# Meaningless under Wine: a count of /proc/self/fd, and folders of symbolic links. The held
+# song's test waits for 0.6 s of a sustained note, which freepats' square lead does not hold.
+skipped='^(Bitmap\.EveryLoadClosesItsFile|MissingFileTest\..*|OutputTest\.AHeldSongWaitsAndGoesOnWhereItStopped)$'
+# What the exe may import besides SDL's two DLLs: Windows' own.
+system_dlls='^(KERNEL32|USER32|WINMM|msvcrt|ADVAPI32|GDI32|SHELL32|ole32|OLEAUT32)\.dll$'
+frame_ms=30
+
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+tmp=$(mktemp -d)
+xvfb=
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+"$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+start_x() {
+  exec 3>"$tmp/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  until [[ -s "$tmp/display" ]]; do
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
+    sleep 0.1
+  done
+  export DISPLAY=:$(head -n 1 "$tmp/display")
+}
+
+unzip_game() {
+  unzip -q "$build"/marlo-and-wren-*-win64.zip -d "$tmp/zip"
+  game=$(echo "$tmp"/zip/marlo-and-wren-*/marlo-and-wren.exe)
+}
+
+# The share of pixels (in thousandths) of a screenshot's area that match a picture's, within the
+# rounding of the game's 16-bit surface.
+matching() {
+  local shot=$1 picture=$2 area=$3 total differ
+  total=$(($(echo "$area" | sed 's/x/ * /; s/+.*//')))
+  differ=$(compare -metric AE -fuzz 3% -extract "$area" "$shot" "$picture" null: 2>&1 || true)
+  echo $((1000 - ${differ%%.*} * 1000 / total))
+}
+
+# Waits (up to a minute) for the window's screenshot to match the picture in the area.
+wait_for_picture() {
+  local window=$1 picture=$2 area=$3 shot=$4 share=0
+  for _ in $(seq 600); do
+    import -window "$window" "$shot" 2>/dev/null && share=$(matching "$shot" "$picture" "$area")
+    ((share >= 900)) && return 0
+    sleep 0.1
+  done
+  fail "$shot matches $(basename "$picture") in only $share of 1000 pixels"
+}
+
+expected_line="replayed $(cat "$demos/walkthrough.sum")"
+replay_line() {
+  local exe=$1
+  shift
+  SDL_AUDIODRIVER=dummy "$wine" "$exe" --window --replay "$(windows_path "$demos/walkthrough.demo")" "$@" \
+    2>"$tmp/replay.err" | tr -d '\r' | tail -n 1
+}
+
+case "$part" in
+  unit)
+    cd "$build"
+    ctest --output-on-failure -j 4 --timeout 300 -E "$skipped"
+    ;;
+
+  walkthrough)
+    mkdir -p "$build/screenshots"
+    unzip_game
+    for f in SDL2.dll SDL2_mixer.dll README.txt images/menu.bmp SOUNDS timidity/timidity.cfg \
+      licenses/SDL2.txt licenses/freepats.txt licenses/GPL-2.txt; do
+      [[ -e "$(dirname "$game")/$f" ]] || fail "the zip has no $f"
+    done
+    x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | while read -r dll; do
+      [[ "$dll" == SDL2.dll || "$dll" == SDL2_mixer.dll || "$dll" =~ $system_dlls ]] ||
+        fail "the exe needs $dll"
+    done
+    start_x
+    # From another folder than the game's, at the recorded pace.
+    cd "$tmp"
+    started=$(date +%s%N)
+    line=$(replay_line "$game")
+    elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+    printf 'Linux:   %s\nWindows: %s\n' "$expected_line" "$line"
+    [[ "$line" == "$expected_line" ]] || fail "the lines differ: $(cat "$tmp/replay.err")"
+    frames=$(echo "$line" | awk '{print $2}')
+    least_ms=$((frames * frame_ms * 95 / 100))
+    echo "the replay of $frames frames took $elapsed_ms ms (at least $least_ms expected)"
+    ((elapsed_ms >= least_ms)) || fail "the replay ran too fast"
+    # A problem that stops the game goes to stderr and to the log.
+    if "$wine" "$game" --replay 'C:\no-such.demo' >/dev/null 2>"$tmp/fatal.err"; then
+      fail "a missing demo did not stop the game"
+    fi
+    log=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/marlo-and-wren/marlo-and-wren.log')
+    grep -q 'no-such.demo' "$tmp/fatal.err" || fail "stderr does not name the missing demo"
+    grep -q 'no-such.demo' "$log" || fail "the log does not name the missing demo"
+    # Started as Explorer starts it, with nowhere to print: a message box, and the log.
+    rm "$log"
+    "$wine" start /unix "$game" --replay 'C:\other.demo'
+    box=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    import -window root "$build/screenshots/message-box.png"
+    for _ in $(seq 300); do grep -q 'other.demo' "$log" 2>/dev/null && break; sleep 0.1; done
+    grep -q 'other.demo' "$log" || fail "the log of a game with nowhere to print is empty"
+    xdotool windowfocus --sync "$box" key Return
+    "$wineserver" -w
+    ;;
+
+  window)
+    unzip_game
+    start_x
+    shots=$build/screenshots
+    mkdir -p "$shots"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw" "$wine" "$game" --window \
+      >"$tmp/game.out" 2>&1 &
+    game_pid=$!
+    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    images=$(dirname "$game")/images
+    wait_for_picture "$window" "$images/menu.bmp" 640x480+0+0 "$shots/title.png"
+    # The song starts a second into the title; three seconds of it are well above silence.
+    bytes_per_second=$((44100 * 2 * 2))
+    until (($(stat -c %s "$tmp/audio.raw" 2>/dev/null || echo 0) >= 4 * bytes_per_second)); do
+      kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the title: $(cat "$tmp/game.out")"
+      sleep 0.1
+    done
+    rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$tmp/audio.raw" -n trim 1 3 stat 2>&1 |
+      sed -n 's/^RMS *amplitude: *//p')
+    echo "the title's song: RMS amplitude $rms"
+    awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "the song is not heard (RMS $rms)"
+    xdotool windowfocus --sync "$window" key Return
+    wait_for_picture "$window" "$images/l1.bmp" 640x140+0+280 "$shots/level1.png"
+    # A close request, as Windows sends it (WM_CLOSE), ends the game with 0.
+    "$wine" taskkill /im marlo-and-wren.exe >/dev/null
+    status=0
+    wait "$game_pid" || status=$?
+    ((status == 0)) || fail "the game ended with $status after a close request: $(cat "$tmp/game.out")"
+    ;;
+
+  installer)
+    start_x
+    installed="$WINEPREFIX/drive_c/Program Files/Marlo and Wren"
+    menu_entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Marlo and Wren.lnk"
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marlo-and-wren'
+    "$wine" "$build"/marlo-and-wren-*-setup.exe /S
+    "$wineserver" -w
+    [[ -f "$installed/marlo-and-wren.exe" ]] || fail "nothing installed in Program Files"
+    [[ -f "$menu_entry" ]] || fail "no Start menu entry"
+    "$wine" reg query "$key" /v UninstallString >/dev/null || fail "no uninstaller registered"
+    line=$(cd "$tmp" && replay_line "$installed/marlo-and-wren.exe" --replay-fast)
+    [[ "$line" == "$expected_line" ]] || fail "the installed game replayed: $line"
+    "$wine" "$installed/uninstall.exe" /S
+    "$wineserver" -w
+    [[ ! -e "$installed" ]] || fail "left behind: $(find "$installed")"
+    [[ ! -e "$menu_entry" ]] || fail "the Start menu entry is left"
+    if "$wine" reg query "$key" >/dev/null 2>&1; then fail "the uninstaller is still registered"; fi
+    ;;
+
+  *) fail "no part $part" ;;
+esac
+echo "windows $part: passed"
