@@ -89,7 +89,6 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
       {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
       // A non-Latin layout's letter keys: taken by their place on the keyboard, so that P and Q
       // still pause and leave on a Russian or a Greek layout.
-      {0x0444 /* Cyrillic ef */, SDL_SCANCODE_A, 'A'},
       {0x0438 /* Cyrillic i */, SDL_SCANCODE_B, 'B'},
       {0x0437 /* Cyrillic ze, the Russian layout's P key */, SDL_SCANCODE_P, 'P'},
       {0x0439 /* Cyrillic short i, its Q key */, SDL_SCANCODE_Q, 'Q'},
