@@ -10,9 +10,10 @@
 // intervals count only where every frame moves.
 //
 //   display_benchmark GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path P]
-//                     [--scenes title,level1,paused] [--song FILE]
+//                     [--scenes title,level1,paused] [--song FILE] [--game-arg ARG]...
 //
-// --path gives the bare program's path instead of the game's choice (for a game that has none).
+// --path gives the bare program's path instead of the game's choice (for a game that has none);
+// each --game-arg is handed to the game (--game-arg --speed=50 times a slower game's frames).
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -334,13 +335,14 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     fprintf(stderr,
             "usage: %s GAME BARE TRACE_LIBRARY [--seconds N] [--runs N] [--size WxH] [--path "
-            "opengl|surface] [--scenes title,level1,paused] [--song FILE]\n",
+            "opengl|surface] [--scenes title,level1,paused] [--song FILE] [--game-arg ARG]...\n",
             argv[0]);
     return 2;
   }
   int seconds = 10, runs = 3, width = 1280, height = 960;
   const char* forced_path = nullptr;
   const char* scene_list = "title,level1,paused";
+  std::vector<std::string> game_args;
   // The song beside the game, unless told otherwise.
   std::string song =
       (std::filesystem::path(argv[1]).parent_path() / "SOUNDS" / "Marlo and Wren Theme Song.mid")
@@ -352,6 +354,7 @@ int main(int argc, char** argv) {
     if (strcmp(argv[i], "--path") == 0) forced_path = argv[i + 1];
     if (strcmp(argv[i], "--scenes") == 0) scene_list = argv[i + 1];
     if (strcmp(argv[i], "--song") == 0) song = argv[i + 1];
+    if (strcmp(argv[i], "--game-arg") == 0) game_args.push_back(argv[i + 1]);
   }
   pid_t servers[2] = {-1, -1};
   std::string displays[2], error;
@@ -381,6 +384,7 @@ int main(int argc, char** argv) {
       game.server = servers[0];
       game.trace = traces + "-game";
       game.argv = {argv[1]};
+      game.argv.insert(game.argv.end(), game_args.begin(), game_args.end());
       bare.name = "the bare program";
       bare.display = displays[1];
       bare.server = servers[1];

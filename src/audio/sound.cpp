@@ -124,6 +124,11 @@ int32_t sound_play(int32_t id, uint32_t flags) {
   return audio_buffer_play(sound_table[id].buffer, flags & PLAY_LOOPING) ? 1 : 0;
 }
 
+int32_t sound_duration_ms(int32_t id) {
+  if (!valid_id(id) || !sound_table[id].buffer) return 0;
+  return int32_t(int64_t(sound_table[id].size) * 1000 / AUDIO_BUFFER_RATE);
+}
+
 int32_t sound_stop(int32_t id) {
   if (valid_id(id) && sound_table[id].buffer) audio_buffer_stop(sound_table[id].buffer);
   return 1;

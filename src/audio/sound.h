@@ -29,6 +29,8 @@ int32_t sound_shutdown();
 int32_t sound_load_wav(const char* name, uint32_t control_flags);
 int32_t sound_play(int32_t id, uint32_t flags);
 int32_t sound_stop(int32_t id);
+// How long the sound plays once, in milliseconds; 0 for an id that holds none.
+int32_t sound_duration_ms(int32_t id);
 int32_t sound_stop_all();
 int32_t sound_delete(int32_t id);
 int32_t sound_delete_all();

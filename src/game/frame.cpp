@@ -1,5 +1,6 @@
 // One frame of the game, the frame clock, and the small geometry the levels share.
 #include "audio/music.h"
+#include "game/captions.h"
 #include "game/play.h"
 #include "game/state.h"
 #include "graphics/display.h"
@@ -28,9 +29,19 @@ int32_t game_frame() {
   if (ScreenHandler handler = screen_handler(game_state); handler && handler() == 0) return 0;
   // After the screen, whose set-up may have left a paused level.
   music_hold(play_paused());
+  captions_draw();
   display_flip();
-  clock_wait(FRAME_MS);
+  clock_wait(frame_period_ms());
   return 1;
+}
+
+bool speed_valid(int32_t percent) {
+  return percent >= SPEED_MIN && percent <= SPEED_MAX && percent % SPEED_STEP == 0;
+}
+
+uint32_t frame_period_ms() {
+  const uint32_t speed = uint32_t(game_speed);
+  return (FRAME_MS * 100 + speed / 2) / speed;
 }
 
 void clock_start() { frame_start_tick = platform_frame_start(); }

@@ -1,6 +1,7 @@
 // Level 1: a bear chases the hero, and the markers in two opposite corners are the goals.
 #include "audio/sound.h"
 #include "game/assets.h"
+#include "game/captions.h"
 #include "game/levels.h"
 #include "game/play.h"
 #include "game/records.h"
@@ -98,6 +99,7 @@ int32_t level1_setup() {
   advance_requested = won = lost = paused = 0;
   wanderers_reset();
   sound_play(here_we_go_sound, 0);
+  caption_start_call_played();
   return created ? 1 : 0;
 }
 

@@ -11,3 +11,5 @@ int32_t menu_choice = 0;
 Window* main_window = nullptr;
 const char* app_instance = nullptr;
 uint32_t frame_start_tick = 0;
+int32_t game_speed = SPEED_MAX;
+uint8_t captions_on = 0;

@@ -14,7 +14,10 @@ enum : int32_t {
   STATE_LEVEL5 = 6,
 };
 
+// The frame's period at full speed. A slower game stretches the period and nothing else: every
+// rule, step and animation keeps its frame-by-frame course.
 constexpr uint32_t FRAME_MS = 30;
+constexpr int32_t SPEED_MIN = 50, SPEED_MAX = 100, SPEED_STEP = 10;  // percent
 
 extern int32_t game_state;
 extern uint8_t paused;
@@ -26,6 +29,13 @@ extern int32_t menu_choice;
 extern Window* main_window;
 extern const char* app_instance;  // the program's path as it was started
 extern uint32_t frame_start_tick;
+extern int32_t game_speed;   // percent of full speed, a valid speed
+extern uint8_t captions_on;  // spoken lines are also shown on screen
+
+// Whether the game plays at this speed: SPEED_MIN to SPEED_MAX in steps of SPEED_STEP.
+bool speed_valid(int32_t percent);
+// The frame's period at game_speed, to the nearest millisecond: 30 at 100, 60 at 50.
+uint32_t frame_period_ms();
 
 // One frame: 1 when complete, 0 when a screen's handler asked to end it at once.
 int32_t game_frame();

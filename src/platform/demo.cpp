@@ -168,7 +168,7 @@ const char* open_problem(const char* path) {
 }  // namespace
 
 bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler,
-                          DemoWrittenHandler frame_written) {
+                          DemoWrittenHandler frame_written, DemoSettings settings) {
   demo_reset();
   file = files_open(path, true);
   if (file == nullptr) {
@@ -178,9 +178,9 @@ bool platform_record_demo(const char* path, const char* game_version, DemoEndHan
   // Unbuffered, one write a frame: a frame the file refused is not written later, at the close.
   std::setvbuf(file, nullptr, _IONBF, 0);
   errno = 0;
-  if (!demo_write_header(file, game_version)) {
+  if (!demo_write_header(file, game_version, settings)) {
     platform_set_error("cannot write the demo \"%s\": %s", path,
-                       errno ? std::strerror(errno) : "the game's version does not fit");
+                       errno ? std::strerror(errno) : "the game's version or settings do not fit");
     close_file();
     return false;
   }
@@ -212,6 +212,7 @@ bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler han
 }
 
 const char* platform_demo_game_version() { return header.game_version; }
+DemoSettings platform_demo_settings() { return header.settings; }
 
 bool platform_end_demo() {
   if (mode == RECORDING) {

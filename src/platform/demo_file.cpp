@@ -8,6 +8,8 @@ namespace {
 constexpr char MAGIC[] = {'M', 'W', 'D', 'E', 'M', 'O'};
 constexpr int MAGIC_SIZE = sizeof MAGIC;
 constexpr uint8_t FRAME_TAG = 'F', END_TAG = 'E';
+// The oldest format this game replays, and the first with the settings in its header.
+constexpr uint16_t FIRST_FORMAT = 1, SETTINGS_FORMAT = 2;
 constexpr int MESSAGE_SIZE = 12;
 constexpr int FRAME_HEAD = 3, FRAME_TAIL = 4;  // the tag and the length; the checksum
 constexpr int PAYLOAD_MAX = 1 + (PLATFORM_KEY_COUNT - 1) + 2 + DEMO_MAX_MESSAGES * MESSAGE_SIZE +
@@ -145,7 +147,7 @@ DemoRead demo_read_header(DemoReader* r, DemoHeader* out) {
     fail(r, "it is in demo format %u, newer than this game's %u", unsigned(format), DEMO_FORMAT);
     return DEMO_READ_BAD;
   }
-  if (format != DEMO_FORMAT) {
+  if (format < FIRST_FORMAT) {
     fail(r, "it is in demo format %u, which this game does not read", unsigned(format));
     return DEMO_READ_BAD;
   }
@@ -166,6 +168,20 @@ DemoRead demo_read_header(DemoReader* r, DemoHeader* out) {
     out->game_version[i] = char(version[i]);
   }
   out->game_version[length] = '\0';
+  out->settings = DemoSettings{};
+  if (format >= SETTINGS_FORMAT) {
+    uint64_t speed = 0, captions = 0;
+    if (!read_number(r->file, 1, &speed) || !read_number(r->file, 1, &captions)) {
+      fail(r, "its header is cut short");
+      return DEMO_READ_BAD;
+    }
+    if (speed == 0 || speed > 100 || captions > 1) {
+      fail(r, "its header is damaged (a speed of %u%%, captions %u)", unsigned(speed),
+           unsigned(captions));
+      return DEMO_READ_BAD;
+    }
+    out->settings = DemoSettings{uint8_t(speed), captions == 1};
+  }
   out->format = uint16_t(format);
   return DEMO_READ_OK;
 }
@@ -210,15 +226,18 @@ DemoRead demo_read_frame(DemoReader* r, DemoFrame* out) {
   return DEMO_READ_OK;
 }
 
-bool demo_write_header(FILE* f, const char* game_version) {
+bool demo_write_header(FILE* f, const char* game_version, DemoSettings settings) {
   static Out out;
   out.size = 0;
   const size_t length = std::strlen(game_version);
-  if (length == 0 || length > DEMO_VERSION_MAX) return false;
+  if (length == 0 || length > DEMO_VERSION_MAX || settings.speed == 0 || settings.speed > 100)
+    return false;
   for (char c : MAGIC) out.put(uint8_t(c), 1);
   out.put(DEMO_FORMAT, 2);
   out.put(length, 1);
   for (size_t i = 0; i < length; ++i) out.put(uint8_t(game_version[i]), 1);
+  out.put(settings.speed, 1);
+  out.put(settings.captions ? 1 : 0, 1);
   return std::fwrite(out.bytes, 1, size_t(out.size), f) == size_t(out.size);
 }
 

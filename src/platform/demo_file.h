@@ -2,7 +2,9 @@
 // played again exactly. Plain file reads and writes, every read bounded; no SDL, so that the
 // reader can be fuzzed on its own.
 //
-//   header  "MWDEMO", format (u16), length of the game's version (u8, 1..32), the version
+//   header  "MWDEMO", format (u16), length of the game's version (u8, 1..32), the version,
+//           the speed in percent (u8, 1..100), captions (u8, 0 or 1); format 1 has neither
+//           and was played at 100 without captions
 //   frame   'F', payload length (u16), payload, CRC-32 of the payload (u32)
 //   payload keys down (u8 count, ascending codes), messages (u16 count, 12 bytes each),
 //           tick counts (u16 count, u32 each), calendar seconds (u16 count, i64 each)
@@ -16,7 +18,7 @@
 
 #include "platform/platform.h"
 
-constexpr uint16_t DEMO_FORMAT = 1;
+constexpr uint16_t DEMO_FORMAT = 2;
 constexpr int DEMO_VERSION_MAX = 32;
 constexpr int DEMO_MAX_MESSAGES = 64;
 // A flip that keeps failing reads the clock twice a millisecond for a tenth of a second.
@@ -26,6 +28,7 @@ constexpr int DEMO_MAX_TIMES = 64;
 struct DemoHeader {
   uint16_t format;
   char game_version[DEMO_VERSION_MAX + 1];
+  DemoSettings settings;
 };
 
 // What the game read from one key sampling to the next: the keys down at the sampling, then, in
@@ -58,6 +61,6 @@ DemoRead demo_read_header(DemoReader* r, DemoHeader* out);
 DemoRead demo_read_frame(DemoReader* r, DemoFrame* out);
 
 // Each false when the file cannot take the bytes.
-bool demo_write_header(FILE* f, const char* game_version);
+bool demo_write_header(FILE* f, const char* game_version, DemoSettings settings = {});
 bool demo_write_frame(FILE* f, const DemoFrame& frame);
 bool demo_write_end(FILE* f, uint32_t frames);

@@ -243,16 +243,23 @@ struct DemoSummary {
 };
 // Called once, when the demo ends, before the game reads anything more.
 using DemoEndHandler = void (*)(const DemoSummary& summary);
+// What the game was played with beyond its input, kept in the demo's header so that a replay
+// plays with the same: the speed in percent and whether captions showed.
+struct DemoSettings {
+  uint8_t speed = 100;
+  bool captions = false;
+};
 // A recording's: called at its start and after each frame is whole in the file, before the game
 // reads anything more, with what the file then holds.
 using DemoWrittenHandler = void (*)(const DemoSummary& summary);
 // Each false, with platform_error() saying why, when the file cannot be written or is not a demo
 // this game can play.
 bool platform_record_demo(const char* path, const char* game_version, DemoEndHandler handler,
-                          DemoWrittenHandler frame_written);
+                          DemoWrittenHandler frame_written, DemoSettings settings = {});
 bool platform_replay_demo(const char* path, bool unthrottled, DemoEndHandler handler);
-// The game version named in the replayed demo's header.
+// The game version and the settings named in the replayed demo's header.
 const char* platform_demo_game_version();
+DemoSettings platform_demo_settings();
 // At the game's end: finishes the recording, or checks that the replay ended where the recorded
 // game did. False when the demo failed, or a fast replay was cut short.
 bool platform_end_demo();

@@ -43,11 +43,27 @@ void shell_demo_line(const DemoSummary& s, char* line, size_t size) {
            s.frames, game_screen_name(), game_state_checksum(), s.shown_checksum);
 }
 
+void shell_play_as_recorded() {
+  const DemoSettings settings = platform_demo_settings();
+  if (speed_valid(settings.speed)) {
+    game_speed = settings.speed;
+  } else {
+    fprintf(stderr,
+            "%s: the demo was played at %u%%, not a speed this game plays at: replaying at %d\n",
+            PROGRAM, unsigned(settings.speed), SPEED_MAX);
+    game_speed = SPEED_MAX;
+  }
+  captions_on = settings.captions ? 1 : 0;
+}
+
 bool shell_start_demo(const Options& options) {
-  if (options.record)
-    return platform_record_demo(options.record, MW_VERSION, report, frame_written);
+  if (options.record) {
+    return platform_record_demo(options.record, MW_VERSION, report, frame_written,
+                                DemoSettings{uint8_t(game_speed), captions_on != 0});
+  }
   if (!options.replay) return true;
   if (!platform_replay_demo(options.replay, options.replay_fast, report)) return false;
+  shell_play_as_recorded();
   const char* recorded_by = platform_demo_game_version();
   if (strcmp(recorded_by, MW_VERSION) != 0) {
     fprintf(stderr,

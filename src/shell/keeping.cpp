@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -69,6 +70,11 @@ Remembered shell_recall(FILE* err) {
       fprintf(err, "%s: cannot set %s aside\n", PROGRAM, path.c_str());
   }
   return remembered;
+}
+
+void shell_apply_play_settings(const Options& options, const Settings& settings) {
+  game_speed = options.speed ? options.speed : settings.speed;
+  captions_on = options.captions || settings.captions ? 1 : 0;
 }
 
 void shell_apply_settings(const Options& options, const Settings& settings,

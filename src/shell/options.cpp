@@ -1,9 +1,13 @@
 // The command line. Every option is one row of the table, which both the parse and the usage read.
 #include "shell/options.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+
+#include "game/state.h"
 
 #ifndef MW_VERSION
 #error "MW_VERSION comes from the project's version in CMakeLists.txt"
@@ -21,6 +25,22 @@ struct OptionRow {
   void (*apply)(Options* options, const char* value);
 };
 
+// A slower game is a help, never a reason not to play: a speed it does not play at is named and
+// left out, and the game runs at the settings' speed (full speed unless they say otherwise).
+void apply_speed(Options* o, const char* value) {
+  char* end = nullptr;
+  errno = 0;
+  const long percent = strtol(value, &end, 10);
+  o->speed = 0;
+  if (errno == 0 && end != value && *end == '\0' && percent >= INT32_MIN && percent <= INT32_MAX &&
+      speed_valid(int32_t(percent))) {
+    o->speed = int(percent);
+    return;
+  }
+  snprintf(o->warning, sizeof o->warning,
+           "'--speed' takes 50, 60, 70, 80, 90 or 100, not '%.20s'; it is left out", value);
+}
+
 constexpr OptionRow OPTION_TABLE[] = {
     {"--window", nullptr, nullptr, "start in a window instead of full screen",
      [](Options* o, const char*) { o->windowed = true; }},
@@ -33,6 +53,10 @@ constexpr OptionRow OPTION_TABLE[] = {
      [](Options* o, const char*) { o->write_settings = true; }},
     {"--keys", nullptr, nullptr, "show the keys in force with the settings, and exit",
      [](Options* o, const char*) { o->keys = true; }},
+    {"--speed", nullptr, "N", "play at N percent of full speed: 50, 60, 70, 80, 90 or 100",
+     apply_speed},
+    {"--captions", nullptr, nullptr, "show spoken lines on the screen too",
+     [](Options* o, const char*) { o->captions = true; }},
     {"--record", nullptr, "FILE", "play, and record the game into FILE as it goes",
      [](Options* o, const char* v) { o->record = v; }},
     {"--replay", nullptr, "FILE", "play back the game recorded in FILE (Escape stops it)",
@@ -127,6 +151,7 @@ int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err
     options_print_usage(err);
     return EXIT_USAGE;
   }
+  if (options->warning[0]) fprintf(err, "%s: %s\n", PROGRAM, options->warning);
   if (options->help) {
     options_print_usage(out);
     return 0;

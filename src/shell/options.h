@@ -15,6 +15,9 @@ struct Options {
   const char* replay = nullptr;             // the demo to play back
   bool replay_fast = false;                 // unthrottled
   const char* window_scale_text = nullptr;  // as given, checked after the parse
+  int speed = 0;                            // percent of full speed; 0: not asked
+  bool captions = false;                    // spoken lines shown on screen too
+  char warning[128] = "";                   // a value the game did not take
 };
 
 // The exit codes the command line itself gives.
@@ -23,12 +26,14 @@ constexpr int EXIT_USAGE = 2;
 constexpr int OPTIONS_RUN_GAME = -1;
 
 // Reads argv[1..argc-1] into *out. Returns false, with a one-line reason in error, on an unknown
-// option, a missing or unexpected value, or an argument that is not an option.
+// option, a missing or unexpected value, or an argument that is not an option. A speed the game
+// does not play at is named in out->warning and left out.
 bool options_parse(int argc, char** argv, Options* out, char* error, size_t error_size);
 
 // The usage text, one line per option, from the same table the parse reads.
 void options_print_usage(FILE* to);
 
 // The whole command line: parses, answers --help and --version on out, a fault on err (the reason
-// and the usage). Returns the exit code when the program is to end now, else OPTIONS_RUN_GAME.
+// and the usage) and a warning on err. Returns the exit code when the program is to end now, else
+// OPTIONS_RUN_GAME.
 int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err);

@@ -2,6 +2,8 @@
 // its words in the default file, how a value is taken and how it is written back.
 #include "shell/settings.h"
 
+#include "game/state.h"
+
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
@@ -168,7 +170,26 @@ constexpr Row<Settings> input_row(const char* section) {
           nullptr, apply_inputs<In, Action>, show_inputs<In, Action>};
 }
 
+bool apply_speed(const toml::node& value, Settings* s, Places*, Fault* fault) {
+  const std::optional<int64_t> n = value.value_exact<int64_t>();
+  if (n && *n >= SPEED_MIN && *n <= SPEED_MAX && speed_valid(int32_t(*n))) {
+    s->speed = int32_t(*n);
+    return true;
+  }
+  fault->why = (n ? std::to_string(*n) + " is not" : std::string("should be")) +
+               " 50, 60, 70, 80, 90 or 100";
+  return false;
+}
+
 const Row<Settings> SETTING_ROWS[] = {
+    {"", "speed",
+     "The game's speed in percent: 100, or slower in steps of 10 down to 50. Everything\n"
+     "moves frame by frame as at full speed, only with longer frames; the music keeps\n"
+     "its pace.",
+     nullptr, apply_speed, show_number<&Settings::speed>},
+    {"", "captions",
+     "true to show the spoken start call, \"Here we go!\", on the screen while it plays.", nullptr,
+     apply_flag<&Settings::captions>, show_flag<&Settings::captions>},
     {"display", "scale",
      "How the 640x480 picture fills the screen or the window: \"fit\", the largest size that\n"
      "fits; or \"integer\", the largest whole multiple that fits, so that every pixel is a\n"

@@ -11,6 +11,8 @@
 constexpr int32_t SETTING_UNSET = -1;
 
 struct Settings {
+  int32_t speed = 100;  // percent of full speed, a speed the game plays at
+  bool captions = false;
   ScaleMode scale = SCALE_FIT;
   int32_t window_scale = 0;                // 0: the window keeps the size it was left at
   int32_t effects_volume = SETTING_UNSET;  // unset: as last set in play

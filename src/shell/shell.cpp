@@ -39,6 +39,7 @@ int shell_main(int argc, char** argv) {
   Settings settings;
   early_exit = shell_read_settings(options, &settings, stdout, stderr);
   if (early_exit != OPTIONS_RUN_GAME) return early_exit;
+  shell_apply_play_settings(options, settings);
   if (!platform_init(PLATFORM_REAL)) {
     os_report_fatal(platform_error());
     return EXIT_NO_WINDOW;

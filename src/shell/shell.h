@@ -15,9 +15,13 @@ int shell_main(int argc, char** argv);
 bool pump_pass(int32_t* exit_code);
 
 struct Options;
-// Starts the recording or the replay the options ask for (none: true). False, with
+// Starts the recording or the replay the options ask for (none: true): a recording keeps the
+// game's speed and captions, a replay takes them from the demo. False, with
 // platform_error() saying why, when the demo cannot be written or is not one the game can play.
 bool shell_start_demo(const Options& options);
+// A replay plays as the recorded game did, whatever this run asked for: the speed and the
+// captions from the replayed demo's header.
+void shell_play_as_recorded();
 // What a recording and its replay both end with, after "recorded" or "replayed": the frames, the
 // final screen, the game state's checksum and that of every frame shown. The same line when the
 // replay is exact.
@@ -34,6 +38,9 @@ struct Remembered;
 int shell_read_settings(const Options& options, Settings* settings, FILE* out, FILE* err);
 // What the last run left, a damaged file set aside.
 Remembered shell_recall(FILE* err);
+// The speed and the captions the game plays with: the command line's, else the settings'. Before
+// a demo starts, which records them or replaces them with its own.
+void shell_apply_play_settings(const Options& options, const Settings& settings);
 // Before the window is made.
 void shell_apply_settings(const Options& options, const Settings& settings,
                           const Remembered& remembered);

@@ -2,6 +2,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/assets.h"
+#include "game/captions.h"
 #include "game/records.h"
 #include "graphics/display.h"
 #include "input/input.h"
@@ -91,12 +92,14 @@ int32_t game_init() {
   heroes_set_up_animation();
   sprite_set_anim_speed(&markers, MARKER_ANIM_SPEED);
   load_pause_banner();
+  captions_load();
   return created ? 1 : 0;
 }
 
 int32_t game_shutdown() {
   sprite_destroy(&backdrop);
   sprite_destroy(&pause_banner);
+  captions_release();
   display_shutdown();
   sound_stop_all();
   sound_delete_all();

@@ -28,7 +28,7 @@ struct Family {
 
 // Backdrops, title heroes, markers, digits, the pause banner and the window's icon at start-up;
 // in-game heroes and the bear (Level 1); worms (Level 2); plane and submarine (Level 3); rats
-// (Level 4); hook and evil fish (Level 5).
+// (Level 4); hook and evil fish (Level 5); the start call's caption.
 const Family kPictures[] = {
     {"images\\menu.bmp", 0, 0, 640, 480},
     {"images\\l1.bmp", 0, 0, 640, 480},
@@ -66,6 +66,7 @@ const Family kPictures[] = {
     {"images\\Hook\\hook.bmp", 0, 0, 64, 98},
     {"images\\EMarlo\\emarlor0%i.bmp", 1, 7, 64, 48},
     {"images\\EMarlo\\emarlol0%i.bmp", 1, 7, 64, 48},
+    {"images\\captions\\here_we_go.bmp", 0, 0, 320, 48},
 };
 
 const char* const kSounds[] = {"SOUNDS\\here we go.wav", "SOUNDS\\beatL1.wav", "SOUNDS\\beatL2.wav",

@@ -108,13 +108,14 @@ Launch replay_paced(const std::string& demo) { return with_args({"--window", "--
 Launch record(const std::string& demo) { return with_args({"--window", "--record", demo}); }
 
 // The walkthrough's first frames, without an end record, each tick changed by shift.
-void write_changed_demo(const std::string& path, void (*shift)(size_t frame, uint32_t* tick)) {
+void write_changed_demo(const std::string& path, void (*shift)(size_t frame, uint32_t* tick),
+                        DemoSettings settings = {}) {
   std::vector<DemoFrame> frames = demo_frames(read_text(WALKTHROUGH));
   frames.resize(SHORT_FRAMES);
   for (size_t f = 0; f < frames.size(); ++f) {
     for (int t = 0; t < frames[f].tick_count; ++t) shift(f, &frames[f].ticks[t]);
   }
-  write_bytes(path, demo_of(frames, false));
+  write_bytes(path, demo_of(frames, false, settings));
 }
 
 // A copy of the game in a folder of its own: the pictures are the build's, SOUNDS its own.
@@ -245,6 +246,20 @@ const Fault FAULTS[] = {
        write_changed_demo(at.demo, [](size_t frame, uint32_t* tick) {
          *tick += (frame >= 20 ? GAP_MS : 0) + (frame >= 40 ? GAP_MS : 0);
        });
+       return replay_paced(at.demo);
+     },
+     Until::LINE, SIGTERM, 0,
+     "marlo-and-wren: at frame # the demo's clock leaps #.# s (the recording was stopped); each "
+     "leap of more than a second is replayed as one second\n"
+     "marlo-and-wren: the demo ended early, after 60 frames\n",
+     "replayed 60 frames; *\n", 1, "marlo-and-wren: the demo ended early, after 60 frames\n"},
+    // At half speed the frames are 60 ms apart: the leap is still replayed as one second.
+    {"a replay at half speed with a gap of ten minutes",
+     [](const Place& at) {
+       write_changed_demo(
+           at.demo,
+           [](size_t frame, uint32_t* tick) { *tick = *tick * 2 + (frame >= 20 ? GAP_MS : 0); },
+           DemoSettings{50, false});
        return replay_paced(at.demo);
      },
      Until::LINE, SIGTERM, 0,

@@ -139,8 +139,8 @@ const Damage DAMAGES[] = {
      },
      true, "not a demo (it does not begin with MWDEMO)"},
     {"a newer format",
-     [](Bytes* b, size_t, const std::vector<size_t>&) { set_u16(b, FORMAT_AT, 2); }, true,
-     "it is in demo format 2, newer than this game's 1"},
+     [](Bytes* b, size_t, const std::vector<size_t>&) { set_u16(b, FORMAT_AT, 3); }, true,
+     "it is in demo format 3, newer than this game's 2"},
     {"format 0", [](Bytes* b, size_t, const std::vector<size_t>&) { set_u16(b, FORMAT_AT, 0); },
      true, "it is in demo format 0, which this game does not read"},
     {"a version of no characters",
@@ -152,6 +152,15 @@ const Damage DAMAGES[] = {
     {"a version that is not text",
      [](Bytes* b, size_t, const std::vector<size_t>&) { (*b)[VERSION_AT] = 0x07; }, true,
      "its header is damaged (the game version is not text)"},
+    {"a speed beyond full speed",  // the header ends with the speed and the captions
+     [](Bytes* b, size_t header_end, const std::vector<size_t>&) { (*b)[header_end - 2] = 101; },
+     true, "its header is damaged (a speed of 101%, captions 0)"},
+    {"a speed of nothing",
+     [](Bytes* b, size_t header_end, const std::vector<size_t>&) { (*b)[header_end - 2] = 0; },
+     true, "its header is damaged (a speed of 0%, captions 0)"},
+    {"captions neither on nor off",
+     [](Bytes* b, size_t header_end, const std::vector<size_t>&) { (*b)[header_end - 1] = 2; },
+     true, "its header is damaged (a speed of 100%, captions 2)"},
     {"a frame that is not one",
      [](Bytes* b, size_t, const std::vector<size_t>& ends) { (*b)[ends[0]] = 'X'; }, false,
      "frame 2 is damaged: it is not a frame"},
@@ -214,4 +223,38 @@ TEST(DemoFile, AFrameBeyondTheFormatsBoundsIsNotWritten) {
   EXPECT_FALSE(demo_write_header(f, ""));
   EXPECT_FALSE(demo_write_header(f, std::string(DEMO_VERSION_MAX + 1, '1').c_str()));
   std::fclose(f);
+}
+
+// The settings a game was played with come back from the header; a file of the first format,
+// which had none, was played at full speed without captions and reads the same otherwise.
+TEST(DemoFile, TheHeaderKeepsTheSettingsAndTheFirstFormatStillReads) {
+  FILE* f = std::tmpfile();
+  EXPECT_FALSE(demo_write_header(f, "1.0.0", DemoSettings{0, false}));
+  ASSERT_TRUE(demo_write_header(f, "1.0.0", DemoSettings{70, true}));
+  ASSERT_TRUE(demo_write_end(f, 0));
+  std::rewind(f);
+  DemoReader reader{f, 0, {}};
+  DemoHeader header{};
+  ASSERT_EQ(demo_read_header(&reader, &header), DEMO_READ_OK) << reader.error;
+  EXPECT_EQ(header.settings.speed, 70);
+  EXPECT_TRUE(header.settings.captions);
+  std::fclose(f);
+
+  size_t header_end = 0;
+  Bytes old = demo_bytes(&header_end);
+  set_u16(&old, FORMAT_AT, 1);
+  old.erase(old.begin() + long(header_end) - 2, old.begin() + long(header_end));
+  FILE* g = fmemopen(old.data(), old.size(), "rb");
+  reader = DemoReader{g, 0, {}};
+  header = DemoHeader{};
+  header.settings = DemoSettings{50, true};
+  ASSERT_EQ(demo_read_header(&reader, &header), DEMO_READ_OK) << reader.error;
+  EXPECT_EQ(header.format, 1);
+  EXPECT_EQ(header.settings.speed, 100);
+  EXPECT_FALSE(header.settings.captions);
+  std::fclose(g);
+  const ReadBack r = read_back(old);
+  EXPECT_EQ(r.last, DEMO_READ_END) << r.error;
+  ASSERT_EQ(r.frames.size(), size_t(FRAMES));
+  for (int n = 0; n < FRAMES; ++n) expect_same(r.frames[size_t(n)], make_frame(n));
 }

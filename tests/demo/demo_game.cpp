@@ -164,14 +164,18 @@ DemoRun in_child(DemoRun (*body)(const void* args), const void* args) {
 struct RecordArgs {
   const char* path;
   int levels;
+  DemoSettings settings;
 };
 
 DemoRun record(const void* a) {
   const auto& args = *static_cast<const RecordArgs*>(a);
   DemoRun run;
   current = &run;
+  game_speed = args.settings.speed;
+  captions_on = args.settings.captions ? 1 : 0;
   if (!platform_init(PLATFORM_SCRIPTED) ||
-      !platform_record_demo(args.path, MW_VERSION, keep_summary, nullptr) || !start_game()) {
+      !platform_record_demo(args.path, MW_VERSION, keep_summary, nullptr, args.settings) ||
+      !start_game()) {
     run.messages = platform_error();
     return run;
   }
@@ -195,7 +199,12 @@ DemoRun replay(const void* a) {
   DemoRun run;
   current = &run;
   if (!platform_init(PLATFORM_SCRIPTED) ||
-      !platform_replay_demo(args.path, args.fast, keep_summary) || !start_game()) {
+      !platform_replay_demo(args.path, args.fast, keep_summary)) {
+    run.messages = platform_error();
+    return run;
+  }
+  shell_play_as_recorded();
+  if (!start_game()) {
     run.messages = platform_error();
     return run;
   }
@@ -213,8 +222,8 @@ DemoRun replay(const void* a) {
 }
 }  // namespace
 
-DemoRun record_demo_game(const char* path, int levels) {
-  const RecordArgs args{path, levels};
+DemoRun record_demo_game(const char* path, int levels, DemoSettings settings) {
+  const RecordArgs args{path, levels, settings};
   return in_child(record, &args);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 // What a recording or a replay ended with: the summary line (frames, final screen, checksums) and
 // the messages it gave.
 struct DemoRun {
@@ -19,11 +21,13 @@ struct DemoRun {
 };
 
 // The scripted player's game, recorded into path: a lost Level 1 first, then `levels` levels won
-// in turn (1 to 5), with a pause and a switch to a window and back on the way, and Quit from the
-// title. When the player could not play it, ok is false and messages says why.
-DemoRun record_demo_game(const char* path, int levels);
+// in turn (0 to 5), with a pause and a switch to a window and back on the way, and Quit from the
+// title, at the speed and with the captions the settings give. When the player could not play it,
+// ok is false and messages says why.
+DemoRun record_demo_game(const char* path, int levels, DemoSettings settings = {});
 
-// Replays path until the game quits (at most max_passes passes). Before each pass,
+// Replays path until the game quits (at most max_passes passes), with the speed and captions of
+// its header as the program takes them. Before each pass,
 // between_passes (if given) may set scripted keys, as a player at the real keyboard would.
 using BetweenPasses = void (*)(int pass, DemoRun* run);
 DemoRun replay_demo(const char* path, bool fast, int max_passes,

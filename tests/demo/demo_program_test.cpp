@@ -26,6 +26,42 @@ TEST(DemoProgram, TheWalkthroughReplaysToTheSummaryRecordedWithIt) {
   EXPECT_EQ(r.err, "");
 }
 
+// A replay plays at the speed and with the captions its demo was recorded with, whatever the
+// command line asks; a demo of the first format, which kept neither, was played at full speed
+// without captions, and still replays.
+TEST(DemoProgram, AReplayTakesItsSettingsFromTheDemoAndTheFirstFormatStillReplays) {
+  const std::string want = "replayed " + read_text(MW_DEMO_DIR "/walkthrough.sum");
+  Ran r = run_game("--speed 60 --captions --replay '" + WALKTHROUGH + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, want);
+
+  std::string first = read_text(WALKTHROUGH);
+  ASSERT_GT(first.size(), 12u);
+  const size_t settings_at = 9 + size_t(uint8_t(first[8]));  // after the version
+  ASSERT_EQ(first.substr(settings_at, 2), std::string("\x64\x00", 2)) << "100%, no captions";
+  first[6] = 1;
+  first[7] = 0;
+  first.erase(settings_at, 2);
+  const std::string path = temp_dir() + "/first-format.demo";
+  write_bytes(path, first);
+  r = run_game("--speed 50 --captions --replay '" + path + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, want);
+  EXPECT_EQ(r.err, "");
+
+  // A speed no game of this version plays at is named, and the game replays at full speed: the
+  // pace comes from the demo's clock either way, and the frames are the same.
+  std::string odd = read_text(WALKTHROUGH);
+  odd[settings_at] = 45;
+  write_bytes(path, odd);
+  r = run_game("--replay '" + path + "' --replay-fast");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, want);
+  EXPECT_EQ(r.err,
+            "marlo-and-wren: the demo was played at 45%, not a speed this game plays at: "
+            "replaying at 100\n");
+}
+
 using Ends = std::vector<size_t>;
 
 struct BadFile {
@@ -53,10 +89,10 @@ const BadFile BAD_FILES[] = {
     {"a newer format",
      [](const std::string& demo, const Ends&) {
        std::string b = demo;
-       b[6] = 2;
+       b[6] = 3;
        return b;
      },
-     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 2, newer than this game's 1\n",
+     "marlo-and-wren: cannot replay \"FILE\": it is in demo format 3, newer than this game's 2\n",
      ""},
     {"a damaged frame",  // the last byte of the frame's checksum
      [](const std::string& demo, const Ends& ends) {

@@ -188,3 +188,71 @@ TEST(DemoReplay, TheRecordingIsWrittenAsTheGameGoes) {
   game_shutdown();
   platform_shutdown();
 }
+
+namespace {
+// Every tick count the demo holds, in the order the game read them.
+std::vector<uint32_t> ticks_in(const std::string& path) {
+  FILE* in = std::fopen(path.c_str(), "rb");
+  DemoReader reader{in, 0, {}};
+  DemoHeader header;
+  static DemoFrame frame;
+  std::vector<uint32_t> ticks;
+  EXPECT_EQ(demo_read_header(&reader, &header), DEMO_READ_OK);
+  while (demo_read_frame(&reader, &frame) == DEMO_READ_OK)
+    ticks.insert(ticks.end(), frame.ticks, frame.ticks + frame.tick_count);
+  std::fclose(in);
+  return ticks;
+}
+
+// Whether every reading is a whole number of periods from the first: the frames were paced by it.
+bool paced_by(const std::vector<uint32_t>& ticks, uint32_t period) {
+  for (uint32_t t : ticks)
+    if ((t - ticks.front()) % period != 0) return false;
+  return ticks.size() > 1 && ticks.back() != ticks.front();
+}
+}  // namespace
+
+// The line without the game state's checksum, which holds the frame's start tick.
+std::string without_state(const std::string& line) {
+  const size_t from = line.find("; game state "), to = line.find("; frames shown ");
+  if (from == std::string::npos || to == std::string::npos) return "not a demo's line: " + line;
+  return line.substr(0, from) + line.substr(to);
+}
+
+// A slower game is the same game stretched in time: the scripted player's game shows the same
+// frames at half speed as at full speed, and each of its frames lasts twice as long. (The game
+// is Level 1 lost: the worms of the later levels are seeded from the calendar, which a slower
+// game reaches at a later second.)
+TEST(DemoSpeed, AtHalfSpeedTheSameFramesAreShownEachTwiceAsLong) {
+  const std::string full = temp_path("full.demo"), half = temp_path("half.demo");
+  const DemoRun at_full = record_demo_game(full.c_str(), 0, DemoSettings{100, false});
+  const DemoRun at_half = record_demo_game(half.c_str(), 0, DemoSettings{50, false});
+  ASSERT_TRUE(at_full.ok) << at_full.messages;
+  ASSERT_TRUE(at_half.ok) << at_half.messages;
+  EXPECT_EQ(without_state(at_half.line), without_state(at_full.line));
+  const std::vector<uint32_t> full_ticks = ticks_in(full), half_ticks = ticks_in(half);
+  ASSERT_EQ(half_ticks.size(), full_ticks.size());
+  ASSERT_GT(full_ticks.size(), 50u);
+  size_t stretched = 0;
+  for (size_t i = 0; i < full_ticks.size(); ++i)
+    stretched += half_ticks[i] - half_ticks[0] == 2 * (full_ticks[i] - full_ticks[0]);
+  EXPECT_EQ(stretched, full_ticks.size()) << "every clock reading twice as far from the first";
+  EXPECT_TRUE(paced_by(half_ticks, 60));
+}
+
+// Played at 70% with captions, a demo replays to its line at its pace, at the speed and with the
+// captions it was recorded with, whatever the replaying program was started with.
+TEST(DemoSpeed, ADemoRecordedAtSeventyPercentReplaysAtItToItsLine) {
+  const std::string path = temp_path("seventy.demo");
+  const DemoRun recording = record_demo_game(path.c_str(), 1, DemoSettings{70, true});
+  ASSERT_TRUE(recording.ok) << recording.messages;
+  EXPECT_TRUE(paced_by(ticks_in(path), 43)) << "30 ms stretched to 70% is 43 ms";
+  game_speed = SPEED_MAX;
+  captions_on = 0;
+  const DemoRun replay = replay_demo(path.c_str(), false, MANY_PASSES, [](int pass, DemoRun* run) {
+    if (pass == 1) run->noted = game_speed * 10 + captions_on;
+  });
+  EXPECT_TRUE(replay.ok) << replay.messages;
+  EXPECT_EQ(replay.line, recording.line);
+  EXPECT_EQ(replay.noted, 701);
+}

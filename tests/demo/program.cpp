@@ -117,11 +117,11 @@ std::vector<size_t> frame_ends(const std::string& demo) {
   return ends;
 }
 
-std::string demo_of(const std::vector<DemoFrame>& frames, bool complete) {
+std::string demo_of(const std::vector<DemoFrame>& frames, bool complete, DemoSettings settings) {
   char* bytes = nullptr;
   size_t size = 0;
   FILE* out = open_memstream(&bytes, &size);
-  demo_write_header(out, MW_VERSION);
+  demo_write_header(out, MW_VERSION, settings);
   for (const DemoFrame& f : frames) demo_write_frame(out, f);
   if (complete) demo_write_end(out, uint32_t(frames.size()));
   std::fclose(out);

@@ -46,4 +46,5 @@ bool catches(pid_t pid, int signal);
 std::vector<DemoFrame> demo_frames(const std::string& demo, std::vector<size_t>* ends = nullptr);
 std::vector<size_t> frame_ends(const std::string& demo);
 // A demo of these frames, with an end record when complete.
-std::string demo_of(const std::vector<DemoFrame>& frames, bool complete);
+std::string demo_of(const std::vector<DemoFrame>& frames, bool complete,
+                    DemoSettings settings = {});

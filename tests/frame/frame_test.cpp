@@ -119,3 +119,24 @@ TEST_F(Frame, AScreenWithoutHandlerShowsTheClearedFrameAndTakesThirtyMillisecond
   EXPECT_EQ(back_pixel(639, 479), 0);
   EXPECT_EQ(back_pixel(320, 240), 0);
 }
+
+// A slower game has longer frames and nothing else: the frame with no screen, at each speed,
+// takes its stretched period on the scripted clock.
+TEST_F(Frame, TheSpeedStretchesTheFramesPeriod) {
+  game_state = NO_SCREEN;
+  const struct {
+    int32_t speed;
+    uint32_t period_ms;
+  } cases[] = {{100, 30}, {90, 33}, {80, 38}, {70, 43}, {60, 50}, {50, 60}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(speed_valid(c.speed));
+    game_speed = c.speed;
+    EXPECT_EQ(frame_period_ms(), c.period_ms) << c.speed << "%";
+    script_set_ticks(1000);
+    EXPECT_EQ(game_frame(), 1);
+    EXPECT_EQ(platform_ticks(), 1000 + c.period_ms) << c.speed << "%";
+  }
+  game_speed = SPEED_MAX;
+  for (int32_t speed : {0, 40, 45, 55, 75, 99, 101, 110, -50})
+    EXPECT_FALSE(speed_valid(speed)) << speed;
+}

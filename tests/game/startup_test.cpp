@@ -78,6 +78,23 @@ TEST_F(StartupTest, TheThemeStartsAtTheFirstTickOfTheTimer) {
   EXPECT_EQ(current_song, theme_song);
 }
 
+// The song's timer keeps real time at any speed: at half speed the first second comes in half
+// as many frames.
+TEST_F(StartupTest, AtHalfSpeedTheThemeStillStartsAtTheFirstSecond) {
+  game_speed = 50;
+  int32_t exit_code = 0;
+  int passes = 0;
+  while (platform_ticks() < 990) {
+    ASSERT_TRUE(pump_pass(&exit_code));
+    ++passes;
+  }
+  EXPECT_EQ(current_song, -1);
+  EXPECT_LE(passes, 990 / 60 + 1) << "60 ms frames";
+  while (platform_ticks() < 1100) ASSERT_TRUE(pump_pass(&exit_code));
+  EXPECT_EQ(current_song, theme_song);
+  game_speed = SPEED_MAX;
+}
+
 TEST_F(StartupTest, ShutdownReleasesWhatStartUpOpened) {
   ASSERT_NE(backdrop.frames[0], nullptr);
   shut_down();

@@ -182,11 +182,51 @@ TEST(CommandLine, TheDemoOptionsReachTheRecord) {
   EXPECT_FALSE(o.options.replay_fast);
 }
 
+// A speed the game does not play at is named and left out; the game still starts.
+TEST(CommandLine, TheSpeedAndTheCaptionsReachTheRecord) {
+  struct SpeedCase {
+    std::vector<std::string> args;
+    int speed;  // 0: not asked
+    bool captions;
+    const char* err;
+  } cases[] = {
+      {{}, 0, false, ""},
+      {{"--speed", "50"}, 50, false, ""},
+      {{"--speed=70", "--captions"}, 70, true, ""},
+      {{"--speed", "100"}, 100, false, ""},
+      {{"--captions", "--speed", "90", "--speed", "60"}, 60, true, ""},
+      {{"--speed", "40"}, 0, false, "40"},
+      {{"--speed", "75"}, 0, false, "75"},
+      {{"--speed", "110"}, 0, false, "110"},
+      {{"--speed", "fast"}, 0, false, "fast"},
+      {{"--speed", "70%"}, 0, false, "70%"},
+      {{"--speed", ""}, 0, false, ""},
+      {{"--speed", "99999999999999999999"}, 0, false, "99999999999999999999"},
+      {{"--speed", "70", "--speed", "45"}, 0, false, "45"},  // the last one given counts
+  };
+  for (const SpeedCase& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += " [" + a + "]";
+    SCOPED_TRACE("arguments:" + label);
+    const Outcome o = handle(c.args);
+    EXPECT_EQ(o.code, OPTIONS_RUN_GAME);
+    EXPECT_EQ(o.options.speed, c.speed);
+    EXPECT_EQ(o.options.captions, c.captions);
+    EXPECT_EQ(o.out, "");
+    const bool refused = c.speed == 0 && c.args.size() > 1;
+    EXPECT_EQ(o.err, refused ? "marlo-and-wren: '--speed' takes 50, 60, 70, 80, 90 or 100, not '" +
+                                   std::string(c.err) + "'; it is left out\n"
+                             : "");
+  }
+  EXPECT_EQ(handle({"--speed"}).code, EXIT_USAGE);
+}
+
 TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
   const std::string text = usage();
   EXPECT_EQ(text.rfind("Usage: marlo-and-wren [OPTION]...\n", 0), 0u) << text;
-  for (const char* name : {"    --window", "    --record FILE", "    --replay FILE",
-                           "    --replay-fast", "-h, --help", "    --version"}) {
+  for (const char* name :
+       {"    --window", "    --record FILE", "    --replay FILE", "    --replay-fast",
+        "    --speed N", "    --captions", "-h, --help", "    --version"}) {
     EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n"
                                                                               << text;
   }

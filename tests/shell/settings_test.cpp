@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 
@@ -30,6 +31,8 @@ struct Case {
 const Settings DEFAULTS;
 
 void all_defaults(const Settings& s) {
+  EXPECT_EQ(s.speed, 100);
+  EXPECT_FALSE(s.captions);
   EXPECT_EQ(s.scale, DEFAULTS.scale);
   EXPECT_EQ(s.window_scale, DEFAULTS.window_scale);
   EXPECT_EQ(s.effects_volume, DEFAULTS.effects_volume);
@@ -66,6 +69,24 @@ mute = ["y"]
        EXPECT_EQ(s.bindings.keys[ACTION_UP], DEFAULTS.bindings.keys[ACTION_UP]);
        EXPECT_EQ(s.bindings.buttons[ACTION_MUTE], std::vector<int32_t>{button("y")});
      }},
+    {"a slower game with captions",
+     "speed = 70\ncaptions = true\n",
+     {},
+     [](const Settings& s) {
+       EXPECT_EQ(s.speed, 70);
+       EXPECT_TRUE(s.captions);
+     }},
+    {"speeds the game does not play at, and captions that are not a yes or a no",
+     "speed = 75\ncaptions = \"yes\"\n",
+     {"settings.toml:1:9: speed: 75 is not 50, 60, 70, 80, 90 or 100; the default (100) is used",
+      "settings.toml:2:12: captions: should be true or false; the default (false) is used"},
+     all_defaults},
+    {"a speed below half, above full, or not a number",
+     "speed = 40\n",
+     {"settings.toml:1:9: speed: 40 is not 50,"},
+     all_defaults},
+    {"a speed above full", "speed = 110\n", {"speed: 110 is not 50,"}, all_defaults},
+    {"a speed in words", "speed = \"slow\"\n", {"speed: should be 50, 60, 70,"}, all_defaults},
     {"not TOML",
      "[display\nscale = \"integer\"\n",
      {"settings.toml:1:9: not a TOML file: Error while parsing table header: expected ']'"},
@@ -240,6 +261,28 @@ TEST(Remembered, ADamagedFileIsRefusedWhole) {
   }
 }
 }  // namespace
+
+// The command line's speed and captions win over the settings'; a speed the command line left
+// out leaves the settings' in force.
+TEST(Settings, TheCommandLineWinsForTheSpeedAndTheCaptions) {
+  Settings s;
+  s.speed = 60;
+  Options o;
+  shell_apply_play_settings(o, s);
+  EXPECT_EQ(game_speed, 60);
+  EXPECT_EQ(captions_on, 0);
+  o.speed = 80;
+  o.captions = true;
+  shell_apply_play_settings(o, s);
+  EXPECT_EQ(game_speed, 80);
+  EXPECT_EQ(captions_on, 1);
+  s.captions = true;
+  o = Options{};
+  shell_apply_play_settings(o, s);
+  EXPECT_EQ(game_speed, 60);
+  EXPECT_EQ(captions_on, 1);
+  EXPECT_EQ(frame_period_ms(), 50u);
+}
 
 // The files as one run of the game takes and leaves them, in a home folder of the test's own.
 namespace {

@@ -285,7 +285,7 @@ void draw_evil_fish(cairo_t* cr, int frame) {
   cairo_line_to(cr, 7, 14);
   cairo_close_path(cr);
   cairo_restore(cr);
-  fill_ink(cr, 0x4a2a6a, 1.2);
+  fill_ink(cr, 0x3a2054, 1.2);
   // Spiky back fin.
   cairo_move_to(cr, 22, 8);
   for (int i = 0; i < 5; ++i) {
@@ -294,7 +294,7 @@ void draw_evil_fish(cairo_t* cr, int frame) {
   }
   cairo_close_path(cr);
   fill_ink(cr, 0x3e2058, 1.1);
-  // A blunt, heavy-jawed body, nose to the left.
+  // A blunt, heavy-jawed body, nose to the left, darker than Marlo in every kind of sight.
   auto body_path = [cr] {
     cairo_move_to(cr, 55, 20);
     cairo_curve_to(cr, 44, 8, 30, 4, 18, 6);
@@ -304,7 +304,7 @@ void draw_evil_fish(cairo_t* cr, int frame) {
     cairo_close_path(cr);
   };
   body_path();
-  fill_pattern_ink(cr, vertical(5, 0x5e3c80, 41, 0xa894c0), 1.4);
+  fill_pattern_ink(cr, vertical(5, 0x3a2052, 41, 0x685284), 1.4);
   // Scales.
   set_rgb(cr, 0x4a2c66);
   cairo_set_line_width(cr, 1.1);
@@ -459,8 +459,11 @@ void draw_bear(cairo_t* cr, int frame) {
 // A worm lying along the bottom of its frame with its head raised over the catch zone.
 void draw_worm(cairo_t* cr, int frame, bool good) {
   const double t = swing_phase(frame);
-  const uint32_t skin = good ? 0x5ccc4c : 0xd63232;
-  const uint32_t ring = good ? 0x3c9a34 : 0x8e1a1a;
+  // Bright green against dark maroon: the two differ in brightness as well as hue, so that no
+  // kind of colour blindness, nor greyscale, makes them alike. The evil one's horns and spikes
+  // tell them apart by shape too.
+  const uint32_t skin = good ? 0x7ee46a : 0x5a0c16;
+  const uint32_t ring = good ? 0x56c046 : 0x36060e;
   const double neck_x = kWormBody.x1 + 2;
   const int segments = 9;
   // Segments from the tail to the neck, with a wave running along them.
@@ -484,7 +487,7 @@ void draw_worm(cairo_t* cr, int frame, bool good) {
   cairo_set_line_width(cr, 13);
   cairo_stroke(cr);
   cairo_arc(cr, hx, hy, 10, 0, 2 * kPi);
-  fill_pattern_ink(cr, vertical(hy - 10, good ? 0x8ae86a : 0xf05a40, hy + 10, skin), 1.3);
+  fill_pattern_ink(cr, vertical(hy - 10, good ? 0x9cf07a : 0x8a2228, hy + 10, skin), 1.3);
   if (good) {
     // Round friendly eyes, rosy cheeks and a wide smile; a leaf on top.
     eye(cr, hx - 3.5, hy - 2, 3.2, 0.6, 0x1c2240);
@@ -503,7 +506,15 @@ void draw_worm(cairo_t* cr, int frame, bool good) {
     cairo_curve_to(cr, hx + 7, hy - 11, hx + 3, hy - 9, hx, hy - 9.5);
     fill_ink(cr, 0x9cf06c, 1);
   } else {
-    // Slanted yellow eyes, a scowl and fangs; spikes down the back.
+    // Two curved horns, slanted yellow eyes, a scowl and fangs; spikes down the back.
+    for (const int side : {-1, 1}) {
+      cairo_move_to(cr, hx + side * 2.5, hy - 9.6);
+      cairo_curve_to(cr, hx + side * 7, hy - 13, hx + side * 9, hy - 14.5, hx + side * 12, hy - 16);
+      cairo_curve_to(cr, hx + side * 11.5, hy - 12, hx + side * 10, hy - 9, hx + side * 8.5,
+                     hy - 6);
+      cairo_close_path(cr);
+      fill_ink(cr, 0xb09868, 1);
+    }
     for (const int side : {-1, 1}) {
       const double ex = hx + side * 4;
       cairo_move_to(cr, ex - 3, hy - 3 - side * 1.2);
@@ -533,9 +544,9 @@ void draw_worm(cairo_t* cr, int frame, bool good) {
       const double x = 8 + s * (neck_x - 8);
       const double y = 37 + 2.2 * std::sin(2 * kPi * (1.3 * s) - kPi * t) * (1 - s);
       const double r = 4 + 3.4 * s;
-      cairo_move_to(cr, x - 2, y - r + 0.5);
-      cairo_line_to(cr, x, y - r - 4);
-      cairo_line_to(cr, x + 2, y - r + 0.5);
+      cairo_move_to(cr, x - 2.5, y - r + 0.5);
+      cairo_line_to(cr, x, y - r - 6);
+      cairo_line_to(cr, x + 2.5, y - r + 0.5);
       cairo_close_path(cr);
     }
     fill_ink(cr, 0x4a1018, 0.8);
@@ -876,20 +887,30 @@ void add_digits(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/numbers.bmp"));
 }
 
-// The banner over a paused level: a round-cornered panel with what to press.
-void add_pause_banner(std::vector<Picture>& out) {
-  constexpr int kW = 320, kH = 56;
-  constexpr double kR = 14, kInset = 2;
-  cairo_t* cr = canvas_begin(kW, kH);
+// Words on a round-cornered plate, readable on any picture.
+struct Plate {
+  const char* path;
+  int width, height;
+  double radius;
+  uint32_t top, bottom;  // the plate's gradient
+  double ink;
+  const char* text;
+  double baseline, size, outline;
+};
+
+Picture text_plate(const Plate& p) {
+  constexpr double kInset = 2;
+  cairo_t* cr = canvas_begin(p.width, p.height);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, kW - kInset - kR, kInset + kR, kR, -kPi / 2, 0);
-  cairo_arc(cr, kW - kInset - kR, kH - kInset - kR, kR, 0, kPi / 2);
-  cairo_arc(cr, kInset + kR, kH - kInset - kR, kR, kPi / 2, kPi);
-  cairo_arc(cr, kInset + kR, kInset + kR, kR, kPi, 1.5 * kPi);
+  const double r = p.radius, x1 = p.width - kInset, y1 = p.height - kInset;
+  cairo_arc(cr, x1 - r, kInset + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+  cairo_arc(cr, kInset + r, y1 - r, r, kPi / 2, kPi);
+  cairo_arc(cr, kInset + r, kInset + r, r, kPi, 1.5 * kPi);
   cairo_close_path(cr);
-  fill_pattern_ink(cr, vertical(0, 0x2a4a9a, kH, 0x142458), 2.5);
-  draw_text(cr, "Paused - P to play on", kW / 2.0, 36, 24, 0xffffff, kInk, 3);
-  out.push_back(canvas_figure(cr, "images/paused.bmp"));
+  fill_pattern_ink(cr, vertical(0, p.top, p.height, p.bottom), p.ink);
+  draw_text(cr, p.text, p.width / 2.0, p.baseline, p.size, 0xffffff, kInk, p.outline);
+  return canvas_figure(cr, p.path);
 }
 
 }  // namespace
@@ -936,5 +957,9 @@ void add_figures(std::vector<Picture>& out) {
   out.push_back(canvas_figure(cr, "images/Hook/hook.bmp"));
   add_frames(out, 64, 48, kMarkerFrames, "images/LS/ls%i.bmp", draw_marker);
   add_digits(out);
-  add_pause_banner(out);
+  // The banner over a paused level, with what to press; the start call's caption.
+  out.push_back(text_plate({"images/paused.bmp", 320, 56, 14, 0x2a4a9a, 0x142458, 2.5,
+                            "Paused - P to play on", 36, 24, 3}));
+  out.push_back(text_plate({"images/captions/here_we_go.bmp", 320, 48, 12, 0x22305a, 0x141c3a, 2,
+                            "Here we go!", 33, 26, 0}));
 }
