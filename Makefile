@@ -1,7 +1,7 @@
 # The two commands users run: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test soak lint bench assets-sheet install package windows web serve-web bench-web clean
+.PHONY: run test build build-test soak lint bench assets-sheet assets-manifest install package windows web serve-web bench-web clean
 
 build:
 	@bash scripts/setup.sh run
@@ -20,8 +20,10 @@ build-test:
 	  -DCMAKE_CXX_COMPILER=$$(command -v clang++ || echo c++)
 	cmake --build build-test -j $(JOBS)
 
+# The tests that build the game again (the package, the Release check) take JOBS from the
+# environment too.
 test: build-test
-	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cd build-test && JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS)
 
 # The long soak: 200 000 frames of the real game under the sanitizers (the test runs 20 000).
 soak: build-test
@@ -51,9 +53,12 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 # The Debian package, in a build folder of its own with Debian's hardening flags; the .deb is
-# left there.
+# left there. Its files are dated SOURCE_DATE_EPOCH, the last commit's time unless it is given,
+# and CPack runs under umask 022 (it gives the folders it makes and the archive's members the
+# umask's permissions), so that two builds of one commit give the same bytes.
 PACKAGE_BUILD ?= build-package
 BUILDFLAG = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package:
 	@bash scripts/setup.sh package
 	CFLAGS="$(call BUILDFLAG,CFLAGS) $(call BUILDFLAG,CPPFLAGS)" \
@@ -61,7 +66,7 @@ package:
 	LDFLAGS="$(call BUILDFLAG,LDFLAGS)" \
 	  cmake -S . -B "$(PACKAGE_BUILD)" -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
-	cd "$(PACKAGE_BUILD)" && cpack
+	cd "$(PACKAGE_BUILD)" && umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack
 
 # The game for the browser, in build-web/ (index.html and what it loads), and a look at it on
 # this machine alone.
@@ -86,6 +91,13 @@ windows:
 
 assets-sheet: build
 	cmake --build build --target assets-sheet
+
+# Writes tools/assets/assets.sha256 anew from the generator's output; run it, and commit the
+# manifest, when the art or the sounds are meant to change.
+assets-manifest:
+	@bash scripts/setup.sh run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF
+	cmake --build build -j $(JOBS) --target assets-manifest
 
 clean:
 	rm -rf build build-test build-package build-windows build-web

@@ -199,7 +199,10 @@ SoundBuffer* audio_buffer_create(SoundDevice* device, const uint8_t* samples, si
   }
   if (buffer->chunk) buffer->channel = take_channel(device);
   if (buffer->channel < 0) {
-    if (buffer->chunk) Mix_FreeChunk(buffer->chunk);
+    if (buffer->chunk) {
+      settle();
+      Mix_FreeChunk(buffer->chunk);
+    }
     delete buffer;
     return nullptr;
   }

@@ -141,6 +141,19 @@ void translate(const SDL_Event& e) {
   }
 }
 
+// In its final place and size: the window's own (its remembered place, or centred), else
+// borderless over the whole display.
+SDL_Window* create_sdl_window(const char* title, int width, int height, Uint32 flags) {
+  if (windowed_start)
+    return SDL_CreateWindow(title, window_position(the_window.x), window_position(the_window.y),
+                            the_window.width, the_window.height,
+                            flags | (os_window_resizable() ? SDL_WINDOW_RESIZABLE : 0));
+  SDL_Rect bounds{0, 0, width, height};
+  SDL_GetDisplayBounds(0, &bounds);
+  return SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                          flags | SDL_WINDOW_BORDERLESS);
+}
+
 void destroy_window() {
   if (!window_open) return;
   screen_close();
@@ -195,15 +208,15 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     // window made again later would lose what was sent to the first (a close request, say).
     Uint32 flags =
         SDL_WINDOW_HIDDEN | (display_path == DISPLAY_PATH_OPENGL ? SDL_WINDOW_OPENGL : 0);
-    if (windowed_start) {
-      the_window.sdl = SDL_CreateWindow(
-          title, window_position(the_window.x), window_position(the_window.y), the_window.width,
-          the_window.height, flags | (os_window_resizable() ? SDL_WINDOW_RESIZABLE : 0));
-    } else {
-      SDL_Rect bounds{0, 0, width, height};
-      SDL_GetDisplayBounds(0, &bounds);
-      the_window.sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                                        flags | SDL_WINDOW_BORDERLESS);
+    the_window.sdl = create_sdl_window(title, width, height, flags);
+    // OpenGL asked for (by MW_DISPLAY_PATH, say) where the X server has no GLX: the other path
+    // shows the same pixels.
+    if (the_window.sdl == nullptr && display_path == DISPLAY_PATH_OPENGL) {
+      fprintf(stderr, "marlo-and-wren: no OpenGL window here (%s); drawing without OpenGL\n",
+              SDL_GetError());
+      display_path = DISPLAY_PATH_SURFACE;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      the_window.sdl = create_sdl_window(title, width, height, SDL_WINDOW_HIDDEN);
     }
     if (the_window.sdl == nullptr) {
       platform_set_error("cannot create the window: %s", SDL_GetError());

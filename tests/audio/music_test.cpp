@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -177,18 +178,36 @@ TEST_F(MusicTest, ASoundfontThatIsAFolderIsNamedAndNotHandedOn) {
   EXPECT_EQ(music_table[0].state, EMPTY);
 }
 
+long threads() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                       std::filesystem::directory_iterator());
+}
+
 // The synthesizer's soundfont is read by one thread: no team of workers is left behind, spinning
 // and then idle, one for each core.
 TEST_F(MusicTest, TheSoundfontIsReadWithoutATeamOfThreads) {
-  const auto threads = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                         std::filesystem::directory_iterator());
-  };
   start();
   const auto before = threads();
   ASSERT_EQ(music_load_midi(song.c_str()), 0);
   ASSERT_EQ(music_play(0), 1) << "waits for the synthesizer";
   EXPECT_EQ(threads(), before);
+}
+
+// A sound buffer refused for want of a mixer channel frees its chunk only once the synthesizer's
+// thread, still reading the soundfont, is done: the mixer takes one call at a time.
+TEST_F(MusicTest, ABufferRefusedForWantOfAChannelWaitsForTheSynthesizer) {
+  start();
+  const long before = threads();
+  ASSERT_EQ(music_load_midi(song.c_str()), 0);
+  const Bytes samples = level_samples(64, 200);
+  std::vector<SoundBuffer*> made;
+  SoundBuffer* buffer;
+  while (made.size() <= SOUND_SLOTS &&
+         (buffer = audio_buffer_create(direct_sound, samples.data(), samples.size())) != nullptr)
+    made.push_back(buffer);
+  EXPECT_EQ(made.size(), size_t(SOUND_SLOTS)) << "one buffer for each mixer channel";
+  EXPECT_EQ(threads(), before) << "the refusal did not wait for the synthesizer's thread";
+  for (SoundBuffer* b : made) audio_buffer_release(b);
 }
 
 TEST_F(MusicTest, SdlSoundfontsChoosesTheSoundfont) {

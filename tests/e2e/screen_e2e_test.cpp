@@ -325,6 +325,39 @@ TEST(BothDisplayPaths, ShowTheSamePixels) {
   }
 }
 
+// An X server without GLX gives no OpenGL window: the forced OpenGL path falls back to the surface
+// with one line on stderr, and the frame shows all the same.
+TEST(BareXServerWithoutGlx, ForcedOpenGLFallsBackToTheSurfaceWithOneLine) {
+  ASSERT_TRUE(program_on_path("Xvfb")) << "Xvfb is missing: install the xvfb package";
+  const int w = 800, h = 600;
+  pid_t server = -1;
+  std::string error;
+  ASSERT_TRUE(xvfb_start(w, h, XVFB_BLACK_ROOT, PATIENCE, &server, &error, XVFB_WITHOUT_GLX))
+      << error;
+  setenv(DISPLAY_PATH_VARIABLE, "opengl", 1);
+  use_renderer("");
+  std::vector<uint16_t> pixels(FRAME_W * FRAME_H);
+  paint_quadrant_ring(&pixels);
+  const Surface frame{FRAME_W, FRAME_H, FRAME_W * 2, pixels.data(), false, 0, nullptr, false};
+
+  ::testing::internal::CaptureStderr();
+  const bool shown = platform_init(PLATFORM_REAL) &&
+                     platform_create_window("MANDW_CLASS", TITLE, FRAME_W, FRAME_H, nullptr) &&
+                     screen_open(FRAME_W, FRAME_H);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shown) << platform_error();
+  EXPECT_EQ(window_display_path(), DISPLAY_PATH_SURFACE);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("GLX"), std::string::npos) << said;
+  if (shown)
+    EXPECT_EQ(screenshot_wait(
+                  PATIENCE, [&] { screen_present(&frame); },
+                  [&](const Screenshot& s) { return check_frame(s, letterbox(w, h)); }),
+              "");
+  platform_shutdown();
+  process_stop(&server, SIGTERM);
+}
+
 // A bare X server's OpenGL is a software rasterizer; the probe says so from a child process, and
 // this process never loads OpenGL.
 TEST(BareXServerOpenGL, IsASoftwareRasterizerByTheProbe) {

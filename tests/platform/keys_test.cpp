@@ -87,8 +87,17 @@ TEST_F(PlatformWindow, KeysBecomeTheirVirtualKeyCodes) {
       {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
       {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, VK_OEM_5},
       {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
-      // A non-Latin layout's letter key: taken by its place on the keyboard.
+      // A non-Latin layout's letter keys: taken by their place on the keyboard, so that P and Q
+      // still pause and leave on a Russian or a Greek layout.
       {0x0438 /* Cyrillic i */, SDL_SCANCODE_B, 'B'},
+      {0x0437 /* Cyrillic ze, the Russian layout's P key */, SDL_SCANCODE_P, 'P'},
+      {0x0439 /* Cyrillic short i, its Q key */, SDL_SCANCODE_Q, 'Q'},
+      {0x044F /* Cyrillic ya, its Z key */, SDL_SCANCODE_Z, 'Z'},
+      {0x03C0 /* Greek pi, the Greek layout's P key */, SDL_SCANCODE_P, 'P'},
+      // A French layout's digit keys give symbols and accented letters without Shift.
+      {SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
+      {0x00E8 /* e grave */, SDL_SCANCODE_7, '7'},
+      {0x00E0 /* a grave */, SDL_SCANCODE_0, '0'},
       // A layout's own characters on the punctuation keys: taken by place too, so that they
       // still go down as keys.
       {0x00F6 /* German o umlaut */, SDL_SCANCODE_SEMICOLON, VK_OEM_1},

@@ -2,8 +2,13 @@
 // exit code, and which options reach the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -225,5 +230,71 @@ TEST(CommandLine, TheUsageNamesEveryOptionOnItsOwnLine) {
     EXPECT_NE(text.find(std::string("\n  ") + name + " "), std::string::npos) << name << " in:\n"
                                                                               << text;
   }
+}
+
+// An option as it is shown at the start of a line: its names, then its value's name, with the
+// commas and roff's quotes between them left out ("-h --help", "--record FILE"). Empty when the
+// words do not start with an option.
+std::string option_shown(const std::string& words) {
+  std::istringstream in(std::regex_replace(words, std::regex("[\",]"), " "));
+  std::string shown;
+  for (std::string word; in >> word;) {
+    const bool name = word[0] == '-', value = std::regex_match(word, std::regex("[A-Z]+"));
+    if (!name && (!value || shown.empty())) break;
+    shown += (shown.empty() ? "" : " ") + word;
+    if (value) break;
+  }
+  return shown;
+}
+
+// The options the usage lists, sorted.
+std::vector<std::string> usage_options() {
+  std::vector<std::string> found;
+  std::istringstream lines(usage());
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, std::regex("^ +-"))) found.push_back(option_shown(line));
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// One section of the manual page's source, with roff's escaped hyphens made plain.
+std::string manual_section(const std::string& page, const std::string& title) {
+  const size_t start = page.find("\n.SH " + title + "\n");
+  if (start == std::string::npos) return "";
+  const size_t body = start + title.size() + 6;
+  return std::regex_replace(page.substr(body, page.find("\n.SH ", body) - body),
+                            std::regex(R"(\\-)"), "-");
+}
+
+// The manual page describes exactly the options that --help lists, and its synopsis names each.
+TEST(CommandLine, TheManualPageListsTheOptionsThatHelpLists) {
+  std::ifstream in(MW_MANUAL_PAGE);
+  ASSERT_TRUE(in) << MW_MANUAL_PAGE;
+  std::stringstream page;
+  page << in.rdbuf();
+  const std::vector<std::string> listed = usage_options();
+  ASSERT_FALSE(listed.empty());
+
+  // Each option is a tagged paragraph: ".TP", then a line of a font macro and the option
+  // (".B --window", ".BI --record " FILE"", ".BR -h ", " --help").
+  std::vector<std::string> described;
+  const std::string options = manual_section(page.str(), "OPTIONS");
+  const std::regex tag(R"(\.TP\n\.[BIR]+ (-[^\n]*)\n)");
+  for (std::sregex_iterator m(options.begin(), options.end(), tag), end; m != end; ++m)
+    described.push_back(option_shown((*m)[1].str()));
+  std::sort(described.begin(), described.end());
+  EXPECT_EQ(described, listed) << "the manual page's OPTIONS, then --help's";
+
+  std::set<std::string> in_synopsis, names;
+  const std::string synopsis = manual_section(page.str(), "SYNOPSIS");
+  const std::regex option(R"((?:^|[\s\["|])(--?[a-z][a-z-]*))");
+  for (std::sregex_iterator m(synopsis.begin(), synopsis.end(), option), end; m != end; ++m)
+    in_synopsis.insert((*m)[1].str());
+  for (const std::string& o : listed) {
+    std::istringstream words(o);
+    for (std::string word; words >> word;)
+      if (word[0] == '-') names.insert(word);
+  }
+  EXPECT_EQ(in_synopsis, names) << "the manual page's SYNOPSIS, then --help's";
 }
 }  // namespace

@@ -41,7 +41,7 @@ bool program_on_path(const char* name) {
 }
 
 bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience,
-                pid_t* server, std::string* error) {
+                pid_t* server, std::string* error, XvfbGlx glx) {
   int fds[2];
   if (pipe(fds) != 0) {
     *error = std::string("no pipe for Xvfb's display number: ") + strerror(errno);
@@ -55,6 +55,7 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   std::vector<const char*> args{"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
                                 screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
   if (root == XVFB_BLACK_ROOT) args.push_back("-br");
+  if (glx == XVFB_WITHOUT_GLX) args.insert(args.end(), {"-extension", "GLX"});
   args.push_back(nullptr);
   *server = fork();
   if (*server < 0) {

@@ -19,13 +19,15 @@ bool program_on_path(const char* name);
 
 // What the screen shows where no window is.
 enum XvfbRoot { XVFB_PATTERN_ROOT, XVFB_BLACK_ROOT };
+// Whether the server offers OpenGL (its GLX extension), as X servers usually do.
+enum XvfbGlx { XVFB_WITH_GLX, XVFB_WITHOUT_GLX };
 
 // Starts Xvfb with one width x height x 24 screen on a display number it picks itself, waits up to
 // patience for that number, and points DISPLAY and SDL (SDL_VIDEODRIVER=x11) at it. On failure
 // returns false with the reason in *error; *server is the started process, if any, still to be
 // stopped.
 bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience,
-                pid_t* server, std::string* error);
+                pid_t* server, std::string* error, XvfbGlx glx = XVFB_WITH_GLX);
 
 // Sends the signal to a child process and reaps it; -1 in *pid afterwards. Nothing when *pid is
 // not a process.

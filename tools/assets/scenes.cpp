@@ -24,7 +24,9 @@ constexpr double kLakeFloorMarkerX = 74, kLakeFloorMarkerY = 432;
 constexpr double kHookX = 61, kLakeLineX = kHookX + kHookLineX;
 constexpr double kFloorTop = 462;  // sea and sewer bottoms: the clamped hero stands on them
 
-// A small fixed generator for scattered details, so every run draws the same picture.
+// A small fixed generator for scattered details, so every run draws the same picture. Each draw
+// goes into a named value before a call takes it: the order in which a call's arguments are
+// evaluated is the compiler's choice (GCC and clang differ), and it would reorder the draws.
 struct Scatter {
   uint32_t state;
   double next() {
@@ -155,7 +157,8 @@ void sea_floor(cairo_t* cr, Scatter& s, uint32_t sand, uint32_t shade) {
   cairo_close_path(cr);
   stroke_ink(cr, sand, 2);
   for (int i = 0; i < 40; ++i) {
-    cairo_arc(cr, s.range(0, kWidth), s.range(kFloorTop + 5, kHeight), s.range(1, 2.5), 0, 2 * kPi);
+    const double x = s.range(0, kWidth), y = s.range(kFloorTop + 5, kHeight), r = s.range(1, 2.5);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
     set_rgb(cr, shade);
     cairo_fill(cr);
   }
@@ -287,8 +290,10 @@ Picture level1() {
   cloud(cr, 560, 150, 0.8);
   // A far shore with pines, the bear's woods.
   hills(cr, kLevel1WaterLine - 4, 10, 260, 40, 0x5a9a58);
-  for (int i = 0; i < 9; ++i)
-    pine(cr, 330 + 34 * i + s.range(-6, 6), kLevel1WaterLine, s.range(26, 40));
+  for (int i = 0; i < 9; ++i) {
+    const double x = 330 + 34 * i + s.range(-6, 6), height = s.range(26, 40);
+    pine(cr, x, kLevel1WaterLine, height);
+  }
   water(cr, kLevel1WaterLine, kHeight, 0x3a9ad8, 0x0e3c78);
   light_rays(cr, s, 5, 0.06);
   bubbles(cr, s, 26, kLevel1WaterLine + 20, kFloorTop);
@@ -318,7 +323,8 @@ Picture end_screen(bool won) {
     const uint32_t colours[] = {0x4ad0ff, 0x7aee5a, 0xff4a8a, 0xffffff, 0x9a6aff};
     for (int i = 0; i < 90; ++i) {
       cairo_save(cr);
-      cairo_translate(cr, s.range(0, kWidth), s.range(0, kHeight));
+      const double x = s.range(0, kWidth), y = s.range(0, kHeight);
+      cairo_translate(cr, x, y);
       cairo_rotate(cr, s.range(0, kPi));
       cairo_rectangle(cr, -4, -2, 8, 4);
       cairo_restore(cr);
@@ -356,7 +362,8 @@ Picture level2_above() {
   hills(cr, 430, 18, 300, 120, 0x5ab04a);
   for (int i = 0; i < 24; ++i) {
     const uint32_t petals[] = {0xff8ab0, 0xffffff, 0xffd040, 0xb08aff};
-    flower(cr, s.range(10, kWidth - 10), s.range(440, 474), petals[i % 4]);
+    const double x = s.range(10, kWidth - 10), y = s.range(440, 474);
+    flower(cr, x, y, petals[i % 4]);
   }
   return canvas_scene(cr, "images/l2_above.bmp");
 }
@@ -370,8 +377,9 @@ Picture level2_under() {
   bubbles(cr, s, 40, 20, kFloorTop);
   sea_floor(cr, s, 0xd8c088, 0xae9058);
   for (int i = 0; i < 8; ++i) {
-    seaweed(cr, 30 + 80 * i + s.range(-10, 10), kFloorTop + 4, s.range(50, 110),
-            i % 2 ? 0x2e8a50 : 0x48b060, s.range(-12, 12));
+    const double x = 30 + 80 * i + s.range(-10, 10), height = s.range(50, 110),
+                 lean = s.range(-12, 12);
+    seaweed(cr, x, kFloorTop + 4, height, i % 2 ? 0x2e8a50 : 0x48b060, lean);
   }
   rock(cr, 210, kFloorTop + 6, 70, 30, 0x6a7688);
   rock(cr, 520, kFloorTop + 6, 50, 20, 0x7a8698);
@@ -535,7 +543,8 @@ Picture mucky_water() {
   surface_from_below(cr, 0x9ab86a);
   // Floating sludge and junk.
   for (int i = 0; i < 26; ++i) {
-    cairo_arc(cr, s.range(0, kWidth), s.range(30, kFloorTop - 20), s.range(3, 9), 0, 2 * kPi);
+    const double x = s.range(0, kWidth), y = s.range(30, kFloorTop - 20), r = s.range(3, 9);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
     set_rgb(cr, 0x3a4a20, 0.6);
     cairo_fill(cr);
   }
@@ -644,8 +653,8 @@ Picture lake_under() {
   marker_stone(cr, kLakeFloorMarkerX, kLakeFloorMarkerY, 0xf0e0b0);
   // Coral and weed on the right, rocks.
   for (int i = 0; i < 5; ++i) {
-    seaweed(cr, 300 + 70 * i, kFloorTop + 4, s.range(50, 100), i % 2 ? 0x2e8a50 : 0x48b060,
-            s.range(-10, 10));
+    const double height = s.range(50, 100), lean = s.range(-10, 10);
+    seaweed(cr, 300 + 70 * i, kFloorTop + 4, height, i % 2 ? 0x2e8a50 : 0x48b060, lean);
   }
   for (int i = 0; i < 3; ++i) {
     const double cx = 380 + 90 * i;

@@ -178,7 +178,12 @@ Signal sung_call() {
 std::vector<SoundFile> make_sounds() {
   std::vector<SoundFile> out;
   Signal call = spoken("Here we go!");
-  if (call.empty()) call = sung_call();
+  if (call.empty()) {
+    std::fprintf(stderr,
+                 "espeak-ng did not speak the start call: it is sung instead, and "
+                 "SOUNDS/here we go.wav differs from tools/assets/assets.sha256\n");
+    call = sung_call();
+  }
   // A quick chime after the call.
   const double end = double(call.size()) / kRate;
   Signal chime;

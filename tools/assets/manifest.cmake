@@ -1,0 +1,70 @@
+# Runs the asset generator into a fresh folder and checks every file it wrote against the SHA-256
+# sums kept in the manifest, or writes the manifest anew with -DWRITE=ON:
+#   cmake -DGENERATOR=mw-assets -DFOLDER=out -DMANIFEST=assets.sha256 [-DWRITE=ON] -P manifest.cmake
+# The manifest's lines are sha256sum's: the sum, two spaces, the path under the folder.
+cmake_minimum_required(VERSION 3.25)
+foreach(name GENERATOR FOLDER MANIFEST)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "manifest.cmake: -D${name}=... is missing")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}")
+execute_process(COMMAND "${GENERATOR}" "${FOLDER}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed: ${status}")
+endif()
+
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${FOLDER}" "${FOLDER}/*")
+list(SORT files)
+set(lines "")
+foreach(file IN LISTS files)
+  file(SHA256 "${FOLDER}/${file}" sum)
+  set(made_${file} ${sum})
+  string(APPEND lines "${sum}  ${file}\n")
+endforeach()
+
+if(WRITE)
+  file(WRITE "${MANIFEST}" "${lines}")
+  list(LENGTH files count)
+  message(STATUS "wrote the sums of ${count} files to ${MANIFEST}")
+  return()
+endif()
+
+set(kept)
+set(differ)
+if(EXISTS "${MANIFEST}")
+  file(STRINGS "${MANIFEST}" entries)
+else()
+  set(entries)
+endif()
+foreach(entry IN LISTS entries)
+  if(NOT entry MATCHES "^([0-9a-f]+)  (.+)$")
+    message(FATAL_ERROR "${MANIFEST}: not a sum and a path: ${entry}")
+  endif()
+  set(file "${CMAKE_MATCH_2}")
+  list(APPEND kept "${file}")
+  if(NOT DEFINED made_${file})
+    list(APPEND differ "  not written: ${file}")
+  elseif(NOT made_${file} STREQUAL CMAKE_MATCH_1)
+    list(APPEND differ "  differs: ${file}")
+  endif()
+endforeach()
+foreach(file IN LISTS files)
+  if(NOT file IN_LIST kept)
+    list(APPEND differ "  not in the manifest: ${file}")
+  endif()
+endforeach()
+
+if(differ)
+  list(LENGTH differ count)
+  list(JOIN differ "\n" listed)
+  message(FATAL_ERROR
+    "${count} generated files do not match ${MANIFEST}:\n${listed}\n"
+    "The generator wrote them into ${FOLDER}. If the art is meant to change, refresh the "
+    "manifest with `make assets-manifest` and commit it; if not, the generator has lost its "
+    "determinism (see docs/building.md).")
+endif()
+list(LENGTH files count)
+message(STATUS "all ${count} generated files match ${MANIFEST}")
