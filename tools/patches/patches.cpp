@@ -178,10 +178,19 @@ PatchSet patches_for(const SongVoices& voices, const PatchSet& all,
 std::string write_patch_set(const PatchSet& set) {
   std::string text = "# The instruments the game's song plays, from freepats.\n";
   if (!set.dir.empty()) text += "dir " + set.dir + "\n";
-  text += "bank 0\n";
-  for (const auto& [n, line] : set.tones) text += " " + std::to_string(n) + "\t" + line + "\n";
-  text += "drumset 0\n";
-  for (const auto& [n, line] : set.drums) text += " " + std::to_string(n) + "\t" + line + "\n";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::to_string(n).
+  auto add_section = [&text](const char* heading, const std::map<int, std::string>& lines) {
+    text += heading;
+    for (const auto& [n, line] : lines) {
+      text += ' ';
+      text += std::to_string(n);
+      text += '\t';
+      text += line;
+      text += '\n';
+    }
+  };
+  add_section("bank 0\n", set.tones);
+  add_section("drumset 0\n", set.drums);
   return text;
 }
 
