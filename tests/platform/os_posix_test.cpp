@@ -28,7 +28,7 @@ TEST(OsPosixFolders, XdgBaseFoldersElseTheDefaultsUnderHome) {
        "/xdg/state/marlo-and-wren"},
       {nullptr, nullptr, "/home/p", "/home/p/.config/marlo-and-wren",
        "/home/p/.local/state/marlo-and-wren"},
-      // A relative or empty XDG folder is to be ignored, as the specification of them says.
+      // A relative or empty XDG folder counts as unset, as the XDG base directory rules want.
       {"relative", "", "/home/p", "/home/p/.config/marlo-and-wren",
        "/home/p/.local/state/marlo-and-wren"},
       {nullptr, nullptr, nullptr, "", ""},
