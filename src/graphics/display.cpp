@@ -73,6 +73,8 @@ int32_t display_init(int32_t width, int32_t height, int32_t bpp, int32_t windowe
   back_buffer = windowed ? display_create_surface(width, height, MEMORY_SYSTEM, 0)
                          : surface_create(width, height);
   if (!back_buffer) return 0;
+  // Its frames are mostly the last one again: only the draws that differ are done.
+  surface_record_frames(back_buffer);
 
   if (bpp == 8) {
     for (PaletteEntry& e : palette) e = {};

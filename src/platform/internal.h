@@ -75,6 +75,17 @@ DisplayPath display_path_for_renderer(const char* renderer);
 constexpr int SHOWN_TILE = 8;
 struct Surface;
 struct Rect;
+// Tiles of that side over a w x h frame, each marked or not.
+struct TileMarks {
+  int w, h, columns, rows;
+  std::vector<char> marked;
+  TileMarks(int width, int height);
+  void mark(const Rect& r);  // the tiles under r, clipped to the frame
+  bool at(int column, int row) const { return marked[size_t(row) * size_t(columns) + size_t(column)]; }
+  // Adds the marked tiles as rectangles: runs across each row of tiles, merged down where a run
+  // spans the same columns as the one above it.
+  void rects(std::vector<Rect>* out) const;
+};
 struct ShownFrame {
   std::vector<uint16_t> pixels;  // the last frame sent, rows packed; empty: send the next whole
   SDL_Surface* converted;        // on the surface path: that frame in the window's format
@@ -91,12 +102,15 @@ void shown_forget(ShownFrame* shown);
 void shown_release(ShownFrame* shown);
 // Draws into `to` what of the frame differs from what was drawn there before, with the frame at
 // `place` (all of it unless changes_only, or when `to`, its size or the place changed), and gives
-// the rectangles of `to` that changed for the window system; none when nothing did.
+// the rectangles of `to` that changed for the window system; none when nothing did. Outside the
+// rectangles of `may_differ` the frame is known to be what was drawn before.
 bool shown_draw(ShownFrame* shown, const Surface* frame, SDL_Surface* to, const SDL_Rect& place,
-                bool changes_only, std::vector<SDL_Rect>* sent);
+                bool changes_only, const std::vector<Rect>& may_differ,
+                std::vector<SDL_Rect>* sent);
 // The OpenGL path: the bands of whole rows that differ from the last frame (all of it the first
-// time), which are taken as shown.
-void shown_changed_rows(ShownFrame* shown, const Surface* frame, std::vector<Rect>* bands);
+// time), which are taken as shown; rows outside `may_differ` are known not to.
+void shown_changed_rows(ShownFrame* shown, const Surface* frame,
+                        const std::vector<Rect>& may_differ, std::vector<Rect>* bands);
 
 // screen.cpp
 // Where the frame goes in a window of this size, by the scale rule in force (scale.cpp).
@@ -105,6 +119,9 @@ SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h);
 void screen_show_all();
 // The window rectangles that the last present sent (the surface path); none for a still frame.
 const std::vector<SDL_Rect>& screen_last_sent();
+// Where the frames presented since the last one that reached the window may differ from it (in
+// scripted mode none does), and from now on nowhere.
+std::vector<Rect> screen_take_may_differ();
 
 // window.cpp
 void window_reset();

@@ -21,6 +21,22 @@ Uint32 texture_format = SDL_PIXELFORMAT_RGB565;
 ShownFrame shown{};          // both paths: what the window shows
 std::vector<SDL_Rect> sent;  // the surface path: what the last present handed over
 bool show_all = false;       // the next present sends the whole frame
+// Where the frames presented since the last one that reached the window may differ from it.
+std::vector<Rect> may_differ;
+const Surface* may_differ_of = nullptr;
+// Past this many rectangles kept (presents that did not reach the window) the whole is looked at.
+constexpr size_t MAX_MAY_DIFFER = 256;
+
+// What the presents since the last shown frame changed; the next one looks only there.
+void note_changes(const Surface* s) {
+  if (s != may_differ_of) {
+    may_differ.clear();
+    may_differ_of = s;
+    may_differ.push_back(Rect{0, 0, s->width, s->height});
+  }
+  surface_end_frame(s, &may_differ);
+  if (may_differ.size() > MAX_MAY_DIFFER) may_differ = {Rect{0, 0, s->width, s->height}};
+}
 
 // SDL's software renderer scales quickly only between surfaces of one format, so there the frame
 // is converted to the window's format as it is uploaded; a GPU takes 5.6.5 as it is.
@@ -74,7 +90,8 @@ bool open_renderer(SDL_Window* w) {
 bool present_rendered(const Surface* s) {
   std::vector<Rect> bands;
   if (show_all) shown_forget(&shown);
-  shown_changed_rows(&shown, s, &bands);
+  shown_changed_rows(&shown, s, may_differ, &bands);
+  may_differ.clear();
   for (const Rect& band : bands) {
     if (!upload(s, band)) {
       shown_forget(&shown);
@@ -102,9 +119,10 @@ bool present_surface(const Surface* s) {
     show_all = true;
     return false;
   }
-  if (!shown_draw(&shown, s, to, screen_place(to->w, to->h, frame_width, frame_height), !show_all,
-                  &sent))
-    return false;
+  const bool drawn = shown_draw(&shown, s, to, screen_place(to->w, to->h, frame_width, frame_height),
+                                !show_all, may_differ, &sent);
+  may_differ.clear();
+  if (!drawn) return false;
   show_all = false;
   if (sent.empty()) return true;
   if (SDL_UpdateWindowSurfaceRects(w, sent.data(), int(sent.size())) == 0) return true;
@@ -120,6 +138,12 @@ SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h) {
 
 void screen_show_all() { show_all = true; }
 const std::vector<SDL_Rect>& screen_last_sent() { return sent; }
+
+std::vector<Rect> screen_take_may_differ() {
+  std::vector<Rect> taken;
+  taken.swap(may_differ);
+  return taken;
+}
 
 bool screen_open(int32_t width, int32_t height) {
   screen_close();
@@ -153,6 +177,8 @@ void screen_close() {
   if (renderer) SDL_DestroyRenderer(renderer);
   shown_release(&shown);
   sent.clear();
+  may_differ.clear();
+  may_differ_of = nullptr;
   show_all = false;
   texture = nullptr;
   renderer = nullptr;
@@ -162,7 +188,9 @@ void screen_close() {
 int32_t screen_pixel_bits() { return SCREEN_BITS; }
 
 bool screen_present(const Surface* s) {
-  if (!screen_is_open || s == nullptr || s->pixels == nullptr || s->width != frame_width ||
+  if (s == nullptr) return false;
+  note_changes(s);
+  if (!screen_is_open || s->pixels == nullptr || s->width != frame_width ||
       s->height != frame_height)
     return false;
   demo_frame_shown(s);

@@ -23,41 +23,37 @@ bool row_differs(const ShownFrame& shown, const Surface* frame, int y) {
                      size_t(frame->width) * sizeof(uint16_t)) != 0;
 }
 
-// The changed tiles, merged into runs across each band of tile rows, and down where a run spans
-// the same columns as the one above it.
-void changed_tiles(const ShownFrame& shown, const Surface* frame, std::vector<Rect>* out) {
-  const int w = frame->width, h = frame->height, tiles = (w + TILE - 1) / TILE;
-  std::vector<char> dirty(static_cast<size_t>(tiles));
-  for (int top = 0; top < h; top += TILE) {
-    const int bottom = std::min(h, top + TILE);
-    std::fill(dirty.begin(), dirty.end(), 0);
-    for (int y = top; y < bottom; ++y) {
-      if (!row_differs(shown, frame, y)) continue;
-      const uint16_t* was = &shown.pixels[size_t(y) * size_t(w)];
-      const uint16_t* now = frame_row(frame, y);
-      for (int t = 0; t < tiles; ++t) {
-        const int x = t * TILE, n = std::min(TILE, w - x);
-        if (!dirty[size_t(t)]) dirty[size_t(t)] = std::memcmp(was + x, now + x, size_t(n) * 2) != 0;
-      }
-    }
-    for (int t = 0; t < tiles;) {
-      if (!dirty[size_t(t)]) {
+// The changed tiles among those under `may_differ`, as rectangles. Each row of a run of such
+// tiles is compared at once, and tile by tile only where it differs.
+void changed_tiles(const ShownFrame& shown, const Surface* frame,
+                   const std::vector<Rect>& may_differ, std::vector<Rect>* out) {
+  const int w = frame->width, h = frame->height;
+  TileMarks looked(w, h), dirty(w, h);
+  for (const Rect& r : may_differ) looked.mark(r);
+  for (int band = 0; band < looked.rows; ++band) {
+    const int top = band * TILE, bottom = std::min(h, top + TILE);
+    for (int t = 0; t < looked.columns;) {
+      if (!looked.at(t, band)) {
         ++t;
         continue;
       }
       int end = t;
-      while (end < tiles && dirty[size_t(end)]) ++end;
-      const Rect run{t * TILE, top, std::min(w, end * TILE), bottom};
-      auto above = std::find_if(out->begin(), out->end(), [&](const Rect& r) {
-        return r.left == run.left && r.right == run.right && r.bottom == top;
-      });
-      if (above != out->end())
-        above->bottom = bottom;
-      else
-        out->push_back(run);
+      while (end < looked.columns && looked.at(end, band)) ++end;
+      const int x0 = t * TILE, x1 = std::min(w, end * TILE);
+      for (int y = top; y < bottom; ++y) {
+        const uint16_t* was = &shown.pixels[size_t(y) * size_t(w)];
+        const uint16_t* now = frame_row(frame, y);
+        if (std::memcmp(was + x0, now + x0, size_t(x1 - x0) * 2) == 0) continue;
+        for (int c = t; c < end; ++c) {
+          const int x = c * TILE, n = std::min(TILE, w - x);
+          if (!dirty.at(c, band) && std::memcmp(was + x, now + x, size_t(n) * 2) != 0)
+            dirty.mark(Rect{x, top, x + 1, top + 1});
+        }
+      }
       t = end;
     }
   }
+  dirty.rects(out);
 }
 
 // Nearest neighbour: each destination pixel takes the frame pixel under its centre.
@@ -149,6 +145,46 @@ bool still_shown(const ShownFrame& shown, const Surface* frame, const SDL_Surfac
 }
 }  // namespace
 
+TileMarks::TileMarks(int width, int height)
+    : w(width),
+      h(height),
+      columns((width + TILE - 1) / TILE),
+      rows((height + TILE - 1) / TILE),
+      marked(size_t(columns) * size_t(rows)) {}
+
+void TileMarks::mark(const Rect& r) {
+  const int left = std::max(0, r.left), top = std::max(0, r.top);
+  const int right = std::min(w, r.right), bottom = std::min(h, r.bottom);
+  if (right <= left || bottom <= top) return;
+  for (int row = top / TILE; row <= (bottom - 1) / TILE; ++row)
+    std::fill_n(&marked[size_t(row) * size_t(columns) + size_t(left / TILE)],
+                (right - 1) / TILE - left / TILE + 1, 1);
+}
+
+void TileMarks::rects(std::vector<Rect>* out) const {
+  const size_t first = out->size();
+  for (int row = 0; row < rows; ++row) {
+    const int top = row * TILE, bottom = std::min(h, top + TILE);
+    for (int t = 0; t < columns;) {
+      if (!at(t, row)) {
+        ++t;
+        continue;
+      }
+      int end = t;
+      while (end < columns && at(end, row)) ++end;
+      const Rect run{t * TILE, top, std::min(w, end * TILE), bottom};
+      auto above = std::find_if(out->begin() + std::ptrdiff_t(first), out->end(), [&](const Rect& r) {
+        return r.left == run.left && r.right == run.right && r.bottom == top;
+      });
+      if (above != out->end())
+        above->bottom = bottom;
+      else
+        out->push_back(run);
+      t = end;
+    }
+  }
+}
+
 void shown_forget(ShownFrame* shown) { shown->pixels.clear(); }
 
 void shown_release(ShownFrame* shown) {
@@ -157,12 +193,13 @@ void shown_release(ShownFrame* shown) {
 }
 
 bool shown_draw(ShownFrame* shown, const Surface* frame, SDL_Surface* to, const SDL_Rect& place,
-                bool changes_only, std::vector<SDL_Rect>* sent) {
+                bool changes_only, const std::vector<Rect>& may_differ,
+                std::vector<SDL_Rect>* sent) {
   sent->clear();
   const Rect all{0, 0, frame->width, frame->height};
   std::vector<Rect> parts;
   if (changes_only && still_shown(*shown, frame, to, place)) {
-    changed_tiles(*shown, frame, &parts);
+    changed_tiles(*shown, frame, may_differ, &parts);
     int64_t area = 0;
     for (const Rect& r : parts) area += int64_t(r.right - r.left) * (r.bottom - r.top);
     if (area * 100 > WHOLE_PERCENT * frame->width * frame->height) parts = {all};
@@ -210,14 +247,19 @@ bool shown_draw(ShownFrame* shown, const Surface* frame, SDL_Surface* to, const 
   return true;
 }
 
-void shown_changed_rows(ShownFrame* shown, const Surface* frame, std::vector<Rect>* bands) {
+void shown_changed_rows(ShownFrame* shown, const Surface* frame,
+                        const std::vector<Rect>& may_differ, std::vector<Rect>* bands) {
   bands->clear();
   if (shown->pixels.size() != size_t(frame->width) * size_t(frame->height)) {
     shown->pixels.resize(size_t(frame->width) * size_t(frame->height));
     bands->push_back(Rect{0, 0, frame->width, frame->height});
   } else {
+    std::vector<char> looked(size_t(frame->height));
+    for (const Rect& r : may_differ)
+      for (int y = std::max(0, r.top); y < std::min(frame->height, r.bottom); ++y)
+        looked[size_t(y)] = 1;
     for (int y = 0; y < frame->height; ++y) {
-      if (!row_differs(*shown, frame, y)) continue;
+      if (!looked[size_t(y)] || !row_differs(*shown, frame, y)) continue;
       if (!bands->empty() && bands->back().bottom == y)
         bands->back().bottom = y + 1;
       else

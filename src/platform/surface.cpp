@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -70,7 +72,155 @@ void copy_clipped(Surface* dst, const Rect& dst_rect, const Surface* src, const 
   }
 }
 
+// A blit's copy onto dst, within `limit` (a rectangle of dst).
+void blit_within(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect,
+                 bool keyed, const Rect* clips, int32_t clip_count, const Rect& limit) {
+  const Rect bounds = intersect(surface_bounds(dst), limit);
+  if (clip_count < 0) {
+    copy_clipped(dst, dst_rect, src, src_rect, bounds, keyed);
+    return;
+  }
+  for (int32_t i = 0; i < clip_count; ++i)
+    copy_clipped(dst, dst_rect, src, src_rect, intersect(clips[i], bounds), keyed);
+}
+
+// The shown surface's frames. Most of a frame is drawn exactly as the last one was (the backdrop,
+// a paused scene), so each frame's draws are kept, compared with the last frame's when it ends,
+// and done only where a draw differs. That holds only while the frame starts by filling the whole
+// surface (its pixels then depend on its draws alone) and no source changed since.
+struct Draw {
+  bool fill, keyed;
+  uint16_t colour;  // a fill's
+  uint16_t key;     // a keyed blit's, as the source had it
+  Rect area;        // the fill's, within the surface, or the blit's destination
+  const Surface* src;
+  Rect src_rect;
+  int32_t clip_first, clip_count;  // the blit's clip list in the frame's clips; -1: none
+};
+
+struct Recording {
+  Surface* surface = nullptr;
+  std::vector<Draw> draws, last_draws;
+  std::vector<Rect> clips, last_clips;
+  // The pixels are what last_draws drew, and no source changed since. Anything done to the
+  // surface outside its draws has them done first, so when the first draw fills the whole surface
+  // the pixels at the frame's end are what its draws alone draw.
+  bool last_valid = false;
+};
+Recording recording;
+// The pictures' loading threads lock surfaces of their own; the first lock has the draws done.
+std::mutex recording_mutex;
+// Past this many draws in one frame (frames that never end) they are done as they come.
+constexpr size_t MAX_DRAWS = 4096;
+
+void do_draw(const Draw& d, const std::vector<Rect>& clips, const Rect& limit) {
+  Surface* s = recording.surface;
+  if (d.fill) {
+    const Rect r = intersect(d.area, limit);
+    if (rect_empty(r)) return;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      std::fill_n(row_at(s, r.left, y), rect_width(r), d.colour);
+    return;
+  }
+  blit_within(s, d.area, d.src, d.src_rect, d.keyed,
+              d.clip_count > 0 ? &clips[size_t(d.clip_first)] : nullptr, d.clip_count, limit);
+}
+
+void do_draws(const Rect& limit) {
+  for (const Draw& d : recording.draws) do_draw(d, recording.clips, limit);
+}
+
+// Does the kept draws now, in order, before something reads the surface or changes what they read.
+void do_kept_draws() {
+  if (!recording.surface) return;
+  do_draws(surface_bounds(recording.surface));
+  recording.draws.clear();
+  recording.clips.clear();
+  recording.last_valid = false;
+}
+
+// Before a draw onto the recorded surface is kept.
+void make_room() {
+  if (recording.draws.size() >= MAX_DRAWS) do_kept_draws();
+}
+
+// Before any surface but the recorded one changes, as a source of kept or last draws may.
+void before_other_change(const Surface* s) {
+  if (s == recording.surface) return;
+  const std::lock_guard<std::mutex> lock(recording_mutex);
+  do_kept_draws();
+}
+
+bool same_draw(const Draw& a, const std::vector<Rect>& a_clips, const Draw& b,
+               const std::vector<Rect>& b_clips) {
+  auto same_rect = [](const Rect& x, const Rect& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  };
+  if (a.fill != b.fill || !same_rect(a.area, b.area)) return false;
+  if (a.fill) return a.colour == b.colour;
+  if (a.src != b.src || a.keyed != b.keyed || (a.keyed && a.key != b.key) ||
+      !same_rect(a.src_rect, b.src_rect) || a.clip_count != b.clip_count)
+    return false;
+  for (int32_t i = 0; i < a.clip_count; ++i)
+    if (!same_rect(a_clips[size_t(a.clip_first + i)], b_clips[size_t(b.clip_first + i)]))
+      return false;
+  return true;
+}
+
+bool fills_all(const Draw& d, const Surface* s) {
+  return d.fill && d.area.left == 0 && d.area.top == 0 && d.area.right == s->width &&
+         d.area.bottom == s->height;
+}
+
+// Where this frame's draws differ from the last frame's, drawn; false when they cannot be
+// compared, and all of them must be done.
+bool draw_differences(std::vector<Rect>* changed) {
+  Recording& r = recording;
+  const Surface* s = r.surface;
+  if (!r.last_valid || r.draws.size() != r.last_draws.size() || !fills_all(r.draws[0], s))
+    return false;
+  TileMarks marks(s->width, s->height);
+  for (size_t i = 0; i < r.draws.size(); ++i) {
+    if (same_draw(r.draws[i], r.clips, r.last_draws[i], r.last_clips)) continue;
+    marks.mark(r.draws[i].area);
+    marks.mark(r.last_draws[i].area);
+  }
+  const size_t first = changed->size();
+  marks.rects(changed);
+  for (size_t i = first; i < changed->size(); ++i) do_draws((*changed)[i]);
+  return true;
+}
+
 }  // namespace
+
+void surface_record_frames(Surface* s) {
+  const std::lock_guard<std::mutex> lock(recording_mutex);
+  do_kept_draws();
+  recording = Recording{};
+  recording.surface = s;
+}
+
+
+void surface_end_frame(const Surface* s, std::vector<Rect>* changed) {
+  Recording& r = recording;
+  if (!s || s != r.surface) {
+    if (s) changed->push_back(surface_bounds(s));
+    return;
+  }
+  if (r.draws.empty()) {
+    if (!r.last_valid) changed->push_back(surface_bounds(s));
+    return;
+  }
+  if (!draw_differences(changed)) {
+    do_draws(surface_bounds(s));
+    changed->push_back(surface_bounds(s));
+  }
+  r.last_valid = fills_all(r.draws[0], s);
+  std::swap(r.draws, r.last_draws);
+  std::swap(r.clips, r.last_clips);
+  r.draws.clear();
+  r.clips.clear();
+}
 
 Surface* surface_create(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || !script_surface_allowed()) return nullptr;
@@ -91,12 +241,17 @@ Surface* surface_create(int32_t width, int32_t height) {
 
 void surface_release(Surface* s) {
   if (!s) return;
+  if (s == recording.surface)
+    recording = Recording{};
+  else
+    before_other_change(s);
   std::free(s->pixels);
   std::free(s);
 }
 
 void surface_set_color_key(Surface* s, uint16_t key) {
   if (!s) return;
+  before_other_change(s);
   s->has_color_key = true;
   s->color_key = key;
 }
@@ -105,6 +260,12 @@ bool surface_fill(Surface* s, uint16_t colour, const Rect* rect) {
   if (!s || s->locked) return false;
   const Rect area = rect ? intersect(*rect, surface_bounds(s)) : surface_bounds(s);
   if (rect_empty(area)) return true;
+  if (s == recording.surface) {
+    make_room();
+    recording.draws.push_back(Draw{true, false, colour, 0, area, nullptr, {}, 0, -1});
+    return true;
+  }
+  before_other_change(s);
   for (int32_t y = area.top; y < area.bottom; ++y) {
     std::fill_n(row_at(s, area.left, y), rect_width(area), colour);
   }
@@ -120,21 +281,35 @@ bool surface_blit(Surface* dst, const Rect& dst_rect, const Surface* src, const 
   }
   if (rect_empty(src_rect) || !rect_inside(src_rect, surface_bounds(src))) return false;
   const bool keyed = use_key && src->has_color_key;
-  const Rect bounds = surface_bounds(dst);
-  if (!dst->clipper) {
-    if (!rect_inside(dst_rect, bounds)) return false;
-    copy_clipped(dst, dst_rect, src, src_rect, bounds, keyed);
+  const Clipper* c = dst->clipper;
+  if (!c && !rect_inside(dst_rect, surface_bounds(dst))) return false;
+  // A blit from the recorded surface reads it, so its kept draws are done first; a blit onto
+  // itself is done at once, as a kept one would read pixels drawn after it.
+  if (src == recording.surface) {
+    const std::lock_guard<std::mutex> lock(recording_mutex);
+    do_kept_draws();
+  }
+  const Rect* clips = c ? c->rects : nullptr;
+  const int32_t clip_count = c ? c->count : -1;
+  if (dst == recording.surface && src != dst) {
+    make_room();
+    const int32_t first = int32_t(recording.clips.size());
+    if (c) recording.clips.insert(recording.clips.end(), clips, clips + clip_count);
+    recording.draws.push_back(
+        Draw{false, keyed, 0, src->color_key, dst_rect, src, src_rect, first, clip_count});
     return true;
   }
-  const Clipper* c = dst->clipper;
-  for (int32_t i = 0; i < c->count; ++i) {
-    copy_clipped(dst, dst_rect, src, src_rect, intersect(c->rects[i], bounds), keyed);
-  }
+  before_other_change(dst);
+  blit_within(dst, dst_rect, src, src_rect, keyed, clips, clip_count, surface_bounds(dst));
   return true;
 }
 
 bool surface_lock(Surface* s, uint16_t** pixels, int32_t* pitch) {
   if (!s || s->locked || !pixels || !pitch) return false;
+  {
+    const std::lock_guard<std::mutex> lock(recording_mutex);
+    do_kept_draws();
+  }
   s->locked = true;
   *pixels = s->pixels;
   *pitch = s->pitch;

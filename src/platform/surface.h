@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct Rect {
   int32_t left, top, right, bottom;  // right and bottom exclusive
@@ -43,6 +44,15 @@ Clipper* clipper_create();
 void clipper_release(Clipper* c);
 bool clipper_set_list(Clipper* c, const Rect& bound, const Rect* rects, int32_t count);
 bool surface_set_clipper(Surface* s, Clipper* c);
+
+// The surface whose frames are shown (null: none). Its draws are kept through each frame and done
+// when the frame ends, and then only where they differ from the last frame's; anything that reads
+// it, or changes another surface, has the kept draws done first. Its pixels are only up to date
+// after surface_end_frame, a lock, or its use as a blit's source.
+void surface_record_frames(Surface* s);
+// Ends a frame of s: adds to `changed` the rectangles outside which s holds the pixels it held at
+// the end of the last frame (the whole of s when that is not known, or s is not recorded).
+void surface_end_frame(const Surface* s, std::vector<Rect>* changed);
 
 // The screen: 640x480 at 16 bits (5.6.5), shown in the window. In scripted mode it is memory only.
 bool screen_open(int32_t width, int32_t height);

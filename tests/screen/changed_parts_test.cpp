@@ -74,12 +74,14 @@ struct TwoWindows {
     seen = new_surface(t);
     ASSERT_TRUE(drawn && copied && seen) << SDL_GetError();
   }
-  // Shows the frame both ways; empty when what the window system has is the whole copy.
-  std::string show(const Surface* frame) {
+  // Shows the frame both ways, the changed parts looked for only where it may differ; empty when
+  // what the window system has is the whole copy.
+  std::string show(const Surface* frame, const std::vector<Rect>& may_differ) {
     std::vector<SDL_Rect> all;
     const SDL_Rect place = place_in(copied);
-    if (!shown_draw(&whole, frame, copied, place, false, &all)) return "whole copy failed";
-    if (!shown_draw(&changed, frame, drawn, place, true, &sent)) return "changed parts failed";
+    if (!shown_draw(&whole, frame, copied, place, false, {}, &all)) return "whole copy failed";
+    if (!shown_draw(&changed, frame, drawn, place, true, may_differ, &sent))
+      return "changed parts failed";
     sent_area = 0;
     for (SDL_Rect r : sent) {
       sent_area += int64_t(r.w) * r.h;
@@ -87,6 +89,10 @@ struct TwoWindows {
       SDL_BlitSurface(drawn, &r, seen, &to);
     }
     return difference(seen, copied);
+  }
+  // A frame that may differ anywhere.
+  std::string show(const Surface* frame) {
+    return show(frame, {Rect{0, 0, frame->width, frame->height}});
   }
   static SDL_Rect place_in(const SDL_Surface* s) {
     return screen_place(s->w, s->h, FRAME_W, FRAME_H);
@@ -126,7 +132,7 @@ class PlayedGame : public ::testing::Test {
   }
   bool shown(const char* where) {
     ++frames_;
-    const std::string wrong = windows_.show(back_buffer);
+    const std::string wrong = windows_.show(back_buffer, screen_take_may_differ());
     if (!wrong.empty())
       ADD_FAILURE() << where << ", frame " << frames_
                     << ": the window differs from a whole copy at " << wrong;
