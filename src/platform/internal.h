@@ -81,7 +81,9 @@ struct TileMarks {
   std::vector<char> marked;
   TileMarks(int width, int height);
   void mark(const Rect& r);  // the tiles under r, clipped to the frame
-  bool at(int column, int row) const { return marked[size_t(row) * size_t(columns) + size_t(column)]; }
+  bool at(int column, int row) const {
+    return marked[size_t(row) * size_t(columns) + size_t(column)];
+  }
   // Adds the marked tiles as rectangles: runs across each row of tiles, merged down where a run
   // spans the same columns as the one above it.
   void rects(std::vector<Rect>* out) const;

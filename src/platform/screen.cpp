@@ -119,8 +119,9 @@ bool present_surface(const Surface* s) {
     show_all = true;
     return false;
   }
-  const bool drawn = shown_draw(&shown, s, to, screen_place(to->w, to->h, frame_width, frame_height),
-                                !show_all, may_differ, &sent);
+  const bool drawn =
+      shown_draw(&shown, s, to, screen_place(to->w, to->h, frame_width, frame_height), !show_all,
+                 may_differ, &sent);
   may_differ.clear();
   if (!drawn) return false;
   show_all = false;

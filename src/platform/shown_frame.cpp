@@ -173,9 +173,10 @@ void TileMarks::rects(std::vector<Rect>* out) const {
       int end = t;
       while (end < columns && at(end, row)) ++end;
       const Rect run{t * TILE, top, std::min(w, end * TILE), bottom};
-      auto above = std::find_if(out->begin() + std::ptrdiff_t(first), out->end(), [&](const Rect& r) {
-        return r.left == run.left && r.right == run.right && r.bottom == top;
-      });
+      auto above =
+          std::find_if(out->begin() + std::ptrdiff_t(first), out->end(), [&](const Rect& r) {
+            return r.left == run.left && r.right == run.right && r.bottom == top;
+          });
       if (above != out->end())
         above->bottom = bottom;
       else

@@ -91,7 +91,6 @@ void blit_within(Surface* dst, const Rect& dst_rect, const Surface* src, const R
 struct Draw {
   bool fill, keyed;
   uint16_t colour;  // a fill's
-  uint16_t key;     // a keyed blit's, as the source had it
   Rect area;        // the fill's, within the surface, or the blit's destination
   const Surface* src;
   Rect src_rect;
@@ -102,13 +101,13 @@ struct Recording {
   Surface* surface = nullptr;
   std::vector<Draw> draws, last_draws;
   std::vector<Rect> clips, last_clips;
-  // The pixels are what last_draws drew, and no source changed since. Anything done to the
-  // surface outside its draws has them done first, so when the first draw fills the whole surface
-  // the pixels at the frame's end are what its draws alone draw.
+  // The pixels are what last_draws drew, and none of its sources changed since. Anything done to
+  // the surface outside its draws has them done first and clears this. Two frames are compared
+  // only when the first draw of both fills the whole surface, so that earlier pixels do not count.
   bool last_valid = false;
 };
 Recording recording;
-// The pictures' loading threads lock surfaces of their own; the first lock has the draws done.
+// The pictures' loading threads lock surfaces of their own, which a kept draw may read.
 std::mutex recording_mutex;
 // Past this many draws in one frame (frames that never end) they are done as they come.
 constexpr size_t MAX_DRAWS = 4096;
@@ -144,11 +143,19 @@ void make_room() {
   if (recording.draws.size() >= MAX_DRAWS) do_kept_draws();
 }
 
-// Before any surface but the recorded one changes, as a source of kept or last draws may.
+bool draws_from(const std::vector<Draw>& draws, const Surface* s) {
+  return std::any_of(draws.begin(), draws.end(), [s](const Draw& d) { return d.src == s; });
+}
+
+// Before any surface but the recorded one changes: if the kept draws read it they are done now;
+// if the last frame's did, this frame's cannot be compared with them.
 void before_other_change(const Surface* s) {
   if (s == recording.surface) return;
   const std::lock_guard<std::mutex> lock(recording_mutex);
-  do_kept_draws();
+  if (draws_from(recording.draws, s))
+    do_kept_draws();
+  else if (draws_from(recording.last_draws, s))
+    recording.last_valid = false;
 }
 
 bool same_draw(const Draw& a, const std::vector<Rect>& a_clips, const Draw& b,
@@ -158,8 +165,8 @@ bool same_draw(const Draw& a, const std::vector<Rect>& a_clips, const Draw& b,
   };
   if (a.fill != b.fill || !same_rect(a.area, b.area)) return false;
   if (a.fill) return a.colour == b.colour;
-  if (a.src != b.src || a.keyed != b.keyed || (a.keyed && a.key != b.key) ||
-      !same_rect(a.src_rect, b.src_rect) || a.clip_count != b.clip_count)
+  if (a.src != b.src || a.keyed != b.keyed || !same_rect(a.src_rect, b.src_rect) ||
+      a.clip_count != b.clip_count)
     return false;
   for (int32_t i = 0; i < a.clip_count; ++i)
     if (!same_rect(a_clips[size_t(a.clip_first + i)], b_clips[size_t(b.clip_first + i)]))
@@ -200,7 +207,6 @@ void surface_record_frames(Surface* s) {
   recording.surface = s;
 }
 
-
 void surface_end_frame(const Surface* s, std::vector<Rect>* changed) {
   Recording& r = recording;
   if (!s || s != r.surface) {
@@ -215,7 +221,7 @@ void surface_end_frame(const Surface* s, std::vector<Rect>* changed) {
     do_draws(surface_bounds(s));
     changed->push_back(surface_bounds(s));
   }
-  r.last_valid = fills_all(r.draws[0], s);
+  r.last_valid = true;
   std::swap(r.draws, r.last_draws);
   std::swap(r.clips, r.last_clips);
   r.draws.clear();
@@ -262,7 +268,7 @@ bool surface_fill(Surface* s, uint16_t colour, const Rect* rect) {
   if (rect_empty(area)) return true;
   if (s == recording.surface) {
     make_room();
-    recording.draws.push_back(Draw{true, false, colour, 0, area, nullptr, {}, 0, -1});
+    recording.draws.push_back(Draw{true, false, colour, area, nullptr, {}, 0, -1});
     return true;
   }
   before_other_change(s);
@@ -295,8 +301,7 @@ bool surface_blit(Surface* dst, const Rect& dst_rect, const Surface* src, const 
     make_room();
     const int32_t first = int32_t(recording.clips.size());
     if (c) recording.clips.insert(recording.clips.end(), clips, clips + clip_count);
-    recording.draws.push_back(
-        Draw{false, keyed, 0, src->color_key, dst_rect, src, src_rect, first, clip_count});
+    recording.draws.push_back(Draw{false, keyed, 0, dst_rect, src, src_rect, first, clip_count});
     return true;
   }
   before_other_change(dst);
@@ -306,9 +311,11 @@ bool surface_blit(Surface* dst, const Rect& dst_rect, const Surface* src, const 
 
 bool surface_lock(Surface* s, uint16_t** pixels, int32_t* pitch) {
   if (!s || s->locked || !pixels || !pitch) return false;
-  {
+  if (s == recording.surface) {
     const std::lock_guard<std::mutex> lock(recording_mutex);
     do_kept_draws();
+  } else {
+    before_other_change(s);
   }
   s->locked = true;
   *pixels = s->pixels;
