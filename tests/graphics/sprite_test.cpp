@@ -15,6 +15,16 @@ namespace {
 Sprite sprite;
 Sprite other;
 
+// The back buffer keeps its draws until it is read, shown or locked: a lock has them done.
+uint16_t back_pixel(int32_t x, int32_t y) {
+  uint16_t* pixels = nullptr;
+  int32_t pitch = 0;
+  if (!surface_lock(back_buffer, &pixels, &pitch)) return 0xDEAD;
+  const uint16_t value = pixels[y * (pitch / 2) + x];
+  surface_unlock(back_buffer);
+  return value;
+}
+
 // A 16-bit bitmap held in memory, pixel (x, y) = value(x, y), never 0.
 struct MemoryBitmap {
   Bitmap bitmap{};
@@ -322,13 +332,13 @@ TEST(Sprite, DrawIsKeyedAndClippedAtTheRightEdge) {
   display_fill_surface(back_buffer, 0x5555, nullptr);
   EXPECT_EQ(sprite_draw(&sprite, back_buffer), 1);
   for (int32_t x = 600; x < 640; ++x) {
-    EXPECT_EQ(pixel_at(back_buffer, x, 100), x == 602 ? 0x5555 : MemoryBitmap::value(x - 600, 0))
+    EXPECT_EQ(back_pixel(x, 100), x == 602 ? 0x5555 : MemoryBitmap::value(x - 600, 0))
         << x;
   }
-  EXPECT_EQ(pixel_at(back_buffer, 639, 107), MemoryBitmap::value(39, 7));
-  EXPECT_EQ(pixel_at(back_buffer, 599, 100), 0x5555);
-  EXPECT_EQ(pixel_at(back_buffer, 639, 108), 0x5555);
-  EXPECT_EQ(pixel_at(back_buffer, 0, 101), 0x5555) << "nothing wraps to the next row";
+  EXPECT_EQ(back_pixel(639, 107), MemoryBitmap::value(39, 7));
+  EXPECT_EQ(back_pixel(599, 100), 0x5555);
+  EXPECT_EQ(back_pixel(639, 108), 0x5555);
+  EXPECT_EQ(back_pixel(0, 101), 0x5555) << "nothing wraps to the next row";
 }
 
 TEST(Sprite, InvisibleAndSurfacelessFramesDrawNothing) {
@@ -338,7 +348,7 @@ TEST(Sprite, InvisibleAndSurfacelessFramesDrawNothing) {
   sprite_load_frame(&sprite, &b.bitmap, 0, 0, 0, 1);
   display_fill_surface(back_buffer, 0, nullptr);
   EXPECT_EQ(sprite_draw(&sprite, back_buffer), 1) << "invisible is not a failure";
-  EXPECT_EQ(pixel_at(back_buffer, 10, 10), 0);
+  EXPECT_EQ(back_pixel(10, 10), 0);
 
   sprite.attributes |= SPRITE_VISIBLE;
   struct Case {
@@ -347,12 +357,12 @@ TEST(Sprite, InvisibleAndSurfacelessFramesDrawNothing) {
   for (const Case& c : cases) {
     sprite.curr_frame = c.frame;
     EXPECT_EQ(sprite_draw(&sprite, back_buffer), 0) << c.frame;
-    EXPECT_EQ(pixel_at(back_buffer, 10, 10), 0) << c.frame;
+    EXPECT_EQ(back_pixel(10, 10), 0) << c.frame;
   }
   sprite.curr_frame = 0;
   EXPECT_EQ(sprite_draw(&sprite, nullptr), 0);
   EXPECT_EQ(sprite_draw(&sprite, back_buffer), 1);
-  EXPECT_EQ(pixel_at(back_buffer, 10, 10), MemoryBitmap::value(0, 0));
+  EXPECT_EQ(back_pixel(10, 10), MemoryBitmap::value(0, 0));
 }
 
 TEST(Sprite, CloneSharesAndDestroyReleasesOnce) {
@@ -380,7 +390,7 @@ TEST(Sprite, CloneSharesAndDestroyReleasesOnce) {
   EXPECT_EQ(sprite_animate(&sprite), 1);
   display_fill_surface(back_buffer, 0, nullptr);
   EXPECT_EQ(sprite_draw(&sprite, back_buffer), 1);
-  EXPECT_EQ(pixel_at(back_buffer, 3, 4), MemoryBitmap::value(0, 0));
+  EXPECT_EQ(back_pixel(3, 4), MemoryBitmap::value(0, 0));
 
   // A second destroy of the source releases nothing twice (ASan would see a double free).
   EXPECT_EQ(sprite_destroy(&sprite), 1);
