@@ -119,7 +119,8 @@ void shown_changed_rows(ShownFrame* shown, const Surface* frame,
 SDL_Rect screen_place(int window_w, int window_h, int frame_w, int frame_h);
 // After an expose, a lost surface or a new size: the next frame is sent whole.
 void screen_show_all();
-// The window rectangles that the last present sent (the surface path); none for a still frame.
+// The window rectangles that the last present sent: the changed parts on the surface path, the
+// whole window on the OpenGL path; none for a still frame.
 const std::vector<SDL_Rect>& screen_last_sent();
 // Where the frames presented since the last one that reached the window may differ from it (in
 // scripted mode none does), and from now on nowhere.

@@ -19,7 +19,7 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 Uint32 texture_format = SDL_PIXELFORMAT_RGB565;
 ShownFrame shown{};          // both paths: what the window shows
-std::vector<SDL_Rect> sent;  // the surface path: what the last present handed over
+std::vector<SDL_Rect> sent;  // what the last present handed over
 bool show_all = false;       // the next present sends the whole frame
 // Where the frames presented since the last one that reached the window may differ from it.
 std::vector<Rect> may_differ;
@@ -103,12 +103,14 @@ bool present_rendered(const Surface* s) {
   const SDL_Rect place = screen_place(w, h, frame_width, frame_height);
   const bool moved = place.x != shown.place.x || place.y != shown.place.y ||
                      place.w != shown.place.w || place.h != shown.place.h;
+  sent.clear();
   if (bands.empty() && !show_all && !moved) return true;
   shown.place = place;
   show_all = false;
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &place);
   SDL_RenderPresent(renderer);
+  sent.push_back(SDL_Rect{0, 0, w, h});
   return true;
 }
 

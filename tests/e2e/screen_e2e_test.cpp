@@ -218,6 +218,11 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
     pixels[size_t(y) * FRAME_W + size_t(x)] =
         pack_565(uint8_t(was.r), uint8_t(was.g), uint8_t(was.b));
   }
+  // Once the window has settled, a still frame hands nothing over, on either path.
+  EXPECT_EQ(show_until([&](const Screenshot&) {
+              return screen_last_sent().empty() ? std::string() : "a still frame was sent";
+            }),
+            "");
 
   std::string props = run(std::string("xprop -name '") + TITLE + "' WM_CLASS _NET_WM_NAME");
   EXPECT_NE(props.find("WM_CLASS(STRING) = \"MANDW_CLASS\", \"MANDW_CLASS\""), std::string::npos)
