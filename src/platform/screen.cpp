@@ -88,6 +88,7 @@ bool open_renderer(SDL_Window* w) {
 // Only the changed rows reach the texture; the present is whole, and skipped when nothing changed
 // and nothing asks for the whole frame again.
 bool present_rendered(const Surface* s) {
+  sent.clear();
   std::vector<Rect> bands;
   if (show_all) shown_forget(&shown);
   shown_changed_rows(&shown, s, may_differ, &bands);
@@ -103,7 +104,6 @@ bool present_rendered(const Surface* s) {
   const SDL_Rect place = screen_place(w, h, frame_width, frame_height);
   const bool moved = place.x != shown.place.x || place.y != shown.place.y ||
                      place.w != shown.place.w || place.h != shown.place.h;
-  sent.clear();
   if (bands.empty() && !show_all && !moved) return true;
   shown.place = place;
   show_all = false;
