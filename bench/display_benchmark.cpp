@@ -43,9 +43,10 @@ constexpr auto STEADY_AFTER =
 
 struct Program {
   const char* name = "";
-  std::string display;
+  std::string display, screen;  // screen: WxH
   pid_t server = -1;
   std::string trace;
+  std::string home;  // the game's own, new each run: no state or settings carried between runs
   std::vector<std::string> argv;
   pid_t pid = -1;
   XWatch* watch = nullptr;
@@ -90,6 +91,11 @@ void start(Program* p, const char* preload) {
     setenv("DISPLAY", p->display.c_str(), 1);
     setenv("LD_PRELOAD", preload, 1);
     setenv("MW_PRESENT_TRACE", p->trace.c_str(), 1);
+    if (!p->home.empty()) {
+      setenv("HOME", p->home.c_str(), 1);
+      unsetenv("XDG_CONFIG_HOME");
+      unsetenv("XDG_STATE_HOME");
+    }
     std::vector<char*> args;
     for (std::string& a : p->argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -190,6 +196,11 @@ std::string run_both(Program* game, Program* bare, const char* preload, int seco
     p->steady_to_ns = now_ns();
   }
   std::string wrong;
+  // Full screen, as a new player has it: a window remembered from another run would not be.
+  const std::string geometry =
+      run("DISPLAY=" + game->display + " xdotool search --class MANDW_CLASS getwindowgeometry");
+  if (geometry.find("Geometry: " + game->screen + "\n") == std::string::npos)
+    wrong = "the game's window is not the screen: " + geometry;
   for (Program* p : {game, bare}) {
     unsigned long window = 0;  // the last one mapped: a program may have made its window again
     while (unsigned long next = x_watch_mapped_window(p->watch, std::chrono::milliseconds(0)))
@@ -383,6 +394,9 @@ int main(int argc, char** argv) {
       game.display = displays[0];
       game.server = servers[0];
       game.trace = traces + "-game";
+      game.screen = std::to_string(width) + "x" + std::to_string(height);
+      game.home = traces + "-home";
+      std::filesystem::create_directories(game.home);
       game.argv = {argv[1]};
       game.argv.insert(game.argv.end(), game_args.begin(), game_args.end());
       bare.name = "the bare program";
@@ -396,6 +410,7 @@ int main(int argc, char** argv) {
       if (game.surface_presents > 0 && game.renderer_presents == 0 && strcmp(path, "surface") != 0)
         wrong = "the game presented through the surface, the bare program through the renderer";
       for (Program* p : {&game, &bare}) unlink(p->trace.c_str());
+      std::filesystem::remove_all(game.home);
       if (!wrong.empty()) {
         fprintf(stderr, "display_benchmark: %s, run %d: %s\n", scene.c_str(), r + 1, wrong.c_str());
         ++failed;

@@ -72,6 +72,12 @@ void copy_clipped(Surface* dst, const Rect& dst_rect, const Surface* src, const 
   }
 }
 
+// Fills r, a rectangle within s.
+void fill_rect(Surface* s, const Rect& r, uint16_t colour) {
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    std::fill_n(row_at(s, r.left, y), rect_width(r), colour);
+}
+
 // A blit's copy onto dst, within `limit` (a rectangle of dst).
 void blit_within(Surface* dst, const Rect& dst_rect, const Surface* src, const Rect& src_rect,
                  bool keyed, const Rect* clips, int32_t clip_count, const Rect& limit) {
@@ -116,9 +122,7 @@ void do_draw(const Draw& d, const std::vector<Rect>& clips, const Rect& limit) {
   Surface* s = recording.surface;
   if (d.fill) {
     const Rect r = intersect(d.area, limit);
-    if (rect_empty(r)) return;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-      std::fill_n(row_at(s, r.left, y), rect_width(r), d.colour);
+    if (!rect_empty(r)) fill_rect(s, r, d.colour);
     return;
   }
   blit_within(s, d.area, d.src, d.src_rect, d.keyed,
@@ -272,9 +276,7 @@ bool surface_fill(Surface* s, uint16_t colour, const Rect* rect) {
     return true;
   }
   before_other_change(s);
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    std::fill_n(row_at(s, area.left, y), rect_width(area), colour);
-  }
+  fill_rect(s, area, colour);
   return true;
 }
 
