@@ -173,7 +173,8 @@ bool same_draw(const Draw& a, const std::vector<Rect>& a_clips, const Draw& b,
       a.clip_count != b.clip_count)
     return false;
   for (int32_t i = 0; i < a.clip_count; ++i)
-    if (!same_rect(a_clips[size_t(a.clip_first + i)], b_clips[size_t(b.clip_first + i)]))
+    if (!same_rect(a_clips[size_t(a.clip_first) + size_t(i)],
+                   b_clips[size_t(b.clip_first) + size_t(i)]))
       return false;
   return true;
 }

@@ -172,7 +172,7 @@ TEST(KeptDraws, RandomFramesHoldWhatDrawingAtOnceGivesAndReportEveryChange) {
     const Pixels now(t.kept);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
-        if (now.values[size_t(y * W + x)] != before.values[size_t(y * W + x)])
+        if (now.values[size_t(y) * W + size_t(x)] != before.values[size_t(y) * W + size_t(x)])
           ASSERT_TRUE(inside_any(changed, x, y))
               << where << ": (" << x << ", " << y << ") changed and was not reported";
     if (changed.empty())

@@ -332,8 +332,7 @@ TEST(Sprite, DrawIsKeyedAndClippedAtTheRightEdge) {
   display_fill_surface(back_buffer, 0x5555, nullptr);
   EXPECT_EQ(sprite_draw(&sprite, back_buffer), 1);
   for (int32_t x = 600; x < 640; ++x) {
-    EXPECT_EQ(back_pixel(x, 100), x == 602 ? 0x5555 : MemoryBitmap::value(x - 600, 0))
-        << x;
+    EXPECT_EQ(back_pixel(x, 100), x == 602 ? 0x5555 : MemoryBitmap::value(x - 600, 0)) << x;
   }
   EXPECT_EQ(back_pixel(639, 107), MemoryBitmap::value(39, 7));
   EXPECT_EQ(back_pixel(599, 100), 0x5555);
