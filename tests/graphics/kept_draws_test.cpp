@@ -62,7 +62,7 @@ struct Pair {
   Surface* plain = surface_create(W, H);
   // Two of one size, so that a sprite can change its picture and nothing else.
   Surface* sources[SOURCES] = {surface_create(12, 9), surface_create(12, 9), surface_create(5, 30)};
-  Surface* scratch = surface_create(8, 8);  // drawn on, never drawn from
+  Surface* scratch = surface_create(8, 8);  // never drawn onto the kept surface
   Clipper* clipper = clipper_create();
   Pair() {
     for (int i = 0; i < SOURCES; ++i) {
@@ -139,9 +139,13 @@ TEST(KeptDraws, RandomFramesHoldWhatDrawingAtOnceGivesAndReportEveryChange) {
       }
       for (size_t i = 0; i < sprites.size(); ++i) {
         t.draw(sprites[i]);
-        // Mid-frame, now and then: a source drawn already is painted again or its key changes,
-        // the surface is locked and written, or read by a blit.
+        // Mid-frame, now and then: a source drawn already is painted again, blitted onto or its
+        // key changes, the surface is locked and written, or read by a blit.
         if (i == 2 && chance(25)) paint(t.sources[sprites[0].source], uint32_t(random()));
+        if (i == 2 && chance(25)) {
+          const Rect part{0, 0, 5, 5};
+          ASSERT_TRUE(surface_blit(t.sources[sprites[1].source], part, t.scratch, part, false));
+        }
         if (i == 2 && chance(40))
           surface_set_color_key(t.sources[sprites[1].source], uint16_t(random() % 2));
         if (i == 3 && chance(40)) {
