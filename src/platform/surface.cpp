@@ -162,11 +162,12 @@ void before_other_change(const Surface* s) {
     recording.last_valid = false;
 }
 
+bool same_rect(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 bool same_draw(const Draw& a, const std::vector<Rect>& a_clips, const Draw& b,
                const std::vector<Rect>& b_clips) {
-  auto same_rect = [](const Rect& x, const Rect& y) {
-    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-  };
   if (a.fill != b.fill || !same_rect(a.area, b.area)) return false;
   if (a.fill) return a.colour == b.colour;
   if (a.src != b.src || a.keyed != b.keyed || !same_rect(a.src_rect, b.src_rect) ||
@@ -180,8 +181,7 @@ bool same_draw(const Draw& a, const std::vector<Rect>& a_clips, const Draw& b,
 }
 
 bool fills_all(const Draw& d, const Surface* s) {
-  return d.fill && d.area.left == 0 && d.area.top == 0 && d.area.right == s->width &&
-         d.area.bottom == s->height;
+  return d.fill && same_rect(d.area, surface_bounds(s));
 }
 
 // Where this frame's draws differ from the last frame's, drawn; false when they cannot be

@@ -11,6 +11,7 @@
 
 #include "game/records.h"
 #include "game/state.h"
+#include "game_fixture.h"
 #include "graphics/display.h"
 #include "platform/internal.h"
 #include "platform/surface.h"
@@ -101,18 +102,11 @@ struct TwoWindows {
 };
 
 // The real game in scripted mode, its back buffer shown through two windows after every pass.
-class PlayedGame : public ::testing::Test {
+class PlayedGame : public GameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform_init(PLATFORM_SCRIPTED));
-    main_window = platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, window_proc);
-    ASSERT_NE(main_window, nullptr);
-    ASSERT_EQ(game_init(), 1) << "the generated assets must sit in the folder the test runs in";
-    windows_.resize(Target{1280, 960, SDL_PIXELFORMAT_RGB888});
-  }
-  void TearDown() override {
-    game_shutdown();
-    platform_shutdown();
+    GameTest::SetUp();
+    if (!HasFatalFailure()) windows_.resize(Target{1280, 960, SDL_PIXELFORMAT_RGB888});
   }
 
   // One pass with these keys, shown both ways; false (with a failure) when they differ.
