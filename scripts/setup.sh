@@ -23,7 +23,7 @@ web_packages=(emscripten nodejs dpkg-dev freepats chromium)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip openbox
   lintian desktop-file-utils appstream
 )
 case "${1:-test}" in
