@@ -256,15 +256,15 @@ TEST_F(GameWindow, UnderAWindowManagerStartsAndF11RoundTripsLeaveTheFrameWhereIt
   }
 }
 
-// From full screen, F11 once, then twice and four times more: each time the window can be
-// resized and maximized, as a window the player made can.
+// From full screen, F11 once, three and five times (a window after one and two round trips):
+// each time the window can be resized and maximized, as a window the player made can.
 TEST_F(GameWindow, UnderAWindowManagerTheWindowCanBeResizedAndMaximizedAfterF11RoundTrips) {
   start_window_manager();
   if (HasFatalFailure()) return;
   const std::string window = start_game();
   ASSERT_NE(window, "") << "no game window";
   ASSERT_EQ(wait_fullscreen(window), "");
-  for (int presses : {1, 2, 4}) {
+  for (int presses : {1, 3, 5}) {
     for (int i = 1; i <= presses; ++i) {
       press(window, "F11");
       ASSERT_EQ(i % 2 == 1 ? wait_size(window, 640, 480) : wait_fullscreen(window), "")
@@ -458,38 +458,44 @@ TEST_F(GameWindow, AWindowOfTheDisplaysFullHeightOrSizeIsRemembered) {
     EXPECT_EQ(read_text(state_), left) << "the next start came up otherwise, " << name;
   }
 }
-}  // namespace
 
 // Another window mapped over the game and taken away again: the game paints what it showed there
-// anew, in live play and in a replay, paced or fast, on both display paths. A wait that ends
-// without it is not for time: the game must have shown ten new frames elsewhere meanwhile.
+// anew, in live play and in a replay, paced or fast, on both display paths. The window is mapped
+// once the game shows a picture that stays (the title, Level 1 in play), where the game would
+// not paint the covered part by itself; a fast replay changes too fast for that, and is only
+// seen to leave nothing. A wait that ends without the pixels gone is not one for time: the game
+// must have shown ten new frames elsewhere meanwhile.
 TEST_F(GameWindow, AWindowMappedOverTheGameLeavesNothingOnceItIsGone) {
-  constexpr int COVER_X = 400, COVER_Y = 300, COVER_W = 300, COVER_H = 200;
+  constexpr int COVER_X = 100, COVER_Y = 700, COVER_W = 300, COVER_H = 200;
   const uint16_t magenta = pack_565(255, 0, 255);
+  const auto covered = [&](int x, int y) {  // in frame pixels
+    return x >= COVER_X / 2 && x < (COVER_X + COVER_W) / 2 && y >= COVER_Y / 2 &&
+           y < (COVER_Y + COVER_H) / 2;
+  };
   const auto cover_pixels = [&](const Image& frame) {
     int left = 0;
-    for (int y = COVER_Y / 2; y < (COVER_Y + COVER_H) / 2; ++y)
-      for (int x = COVER_X / 2; x < (COVER_X + COVER_W) / 2; ++x) left += frame.at(x, y) == magenta;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) left += covered(x, y) && frame.at(x, y) == magenta;
     return left;
   };
-  // Whether the frame changed outside the covered part.
   const auto moved = [&](const Image& a, const Image& b) {
     for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) {
-        const bool covered = x >= COVER_X / 2 && x < (COVER_X + COVER_W) / 2 &&
-                             y >= COVER_Y / 2 && y < (COVER_Y + COVER_H) / 2;
-        if (!covered && a.at(x, y) != b.at(x, y)) return true;
-      }
+      for (int x = 0; x < a.width; ++x)
+        if (!covered(x, y) && a.at(x, y) != b.at(x, y)) return true;
     return false;
   };
+  Level1Player player;
+  std::string error;
+  ASSERT_TRUE(player.load(&error)) << error;
   const std::string demo = MW_DEMO_DIR "/walkthrough.demo";
   struct Case {
     const char* name;
     std::vector<std::string> options;
+    const char* picture;  // shown when the window is mapped; null: any
   };
-  const Case cases[] = {{"live play", {}},
-                        {"a paced replay", {"--replay", demo}},
-                        {"a fast replay", {"--replay", demo, "--replay-fast"}}};
+  const Case cases[] = {{"live play", {}, "title"},
+                        {"a paced replay", {"--replay", demo}, "level 1"},
+                        {"a fast replay", {"--replay", demo, "--replay-fast"}, nullptr}};
   ScreenReader screen;
   ASSERT_TRUE(screen.open());
   for (const char* path : {"surface", "opengl"}) {
@@ -499,20 +505,22 @@ TEST_F(GameWindow, AWindowMappedOverTheGameLeavesNothingOnceItIsGone) {
       ASSERT_NE(window, "") << "no game window, " << name;
       ASSERT_EQ(wait_fullscreen(window), "") << name;
       Image frame, last;
-      // The game's frame is there, and the game goes on.
-      for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
-        if (screen.frame(&frame, 0, 0, 2) && !last.pixels.empty() && moved(frame, last)) break;
-        last = frame;
+      for (auto deadline = Clock::now() + PATIENCE;; last = frame) {
+        ASSERT_LT(Clock::now(), deadline) << name << ": the game never went on showing "
+                                          << (c.picture ? c.picture : "its frames");
+        if (!screen.frame(&frame, 0, 0, 2) || last.pixels.empty() || !moved(frame, last))
+          continue;
+        if (!c.picture || player.picture(frame) == c.picture) break;
       }
       const unsigned long cover =
           x_watch_map_cover(watch_, COVER_X, COVER_Y, COVER_W, COVER_H, 0xFF00FF);
       while (!screen.frame(&frame, 0, 0, 2) || cover_pixels(frame) < COVER_W * COVER_H / 4) {
       }
+      last = frame;
       x_watch_remove_cover(watch_, cover);
       const auto gone = Clock::now();
       int frames = 0, left = 0;
-      for (auto deadline = gone + PATIENCE; Clock::now() < deadline && frames < 10;) {
-        if (!running()) break;
+      for (auto deadline = gone + PATIENCE; Clock::now() < deadline && frames < 10 && running();) {
         if (!screen.frame(&frame, 0, 0, 2)) continue;
         left = cover_pixels(frame);
         if (left == 0) break;
@@ -528,3 +536,4 @@ TEST_F(GameWindow, AWindowMappedOverTheGameLeavesNothingOnceItIsGone) {
     }
   }
 }
+}  // namespace
