@@ -69,8 +69,8 @@ int shell_main(int argc, char** argv) {
   app_instance = argv[0];
   game_init();
   int32_t exit_code = 0;
-  while (pump_pass(&exit_code)) {
-  }
+  shell_keep_from_now();
+  while (pump_pass(&exit_code)) shell_keep(os_monotonic_ns(), stderr);
   if (!platform_end_demo() || !shell_demo_line_written()) exit_code = EXIT_DEMO_FAILED;
   shell_remember(stderr);
   game_shutdown();

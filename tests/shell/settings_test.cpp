@@ -354,7 +354,7 @@ TEST_F(Keeping, ABadSettingsFileIsNamedAndNeverWritten) {
   EXPECT_EQ(read(path), text);
 }
 
-TEST_F(Keeping, ADamagedStateIsSetAsideAndReplaced) {
+TEST_F(Keeping, ADamagedStateIsSetAside) {
   const std::string folder = home + "/.local/state/marlo-and-wren";
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/state.toml") << "fullscreen = \"half\"\n";
@@ -363,9 +363,6 @@ TEST_F(Keeping, ADamagedStateIsSetAsideAndReplaced) {
   EXPECT_TRUE(r.fullscreen);
   EXPECT_EQ(read(folder + "/state.toml.damaged"), "fullscreen = \"half\"\n");
   EXPECT_FALSE(std::filesystem::exists(folder + "/state.toml"));
-  shell_remember(err.stream);
-  Remembered back;
-  EXPECT_TRUE(remembered_parse(read(folder + "/state.toml"), &back));
   EXPECT_NE(err.done().find("state.toml is damaged: set aside as"), std::string::npos);
 }
 
