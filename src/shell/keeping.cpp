@@ -32,7 +32,7 @@ int shell_read_settings(const Options& options, Settings* settings, FILE* out, F
               PROGRAM);
       return 1;
     }
-    if (!platform_write_new_file(path, settings_default_text())) {
+    if (!platform_write_file(path, settings_default_text(), FILE_NEW)) {
       fprintf(err, "%s: %s\n", PROGRAM, platform_error());
       return 1;
     }
@@ -68,12 +68,14 @@ Remembered shell_recall(FILE* err) {
   if (!platform_read_file(path, &text, &absent)) {
     if (!absent) fprintf(err, "%s: %s; the game starts as at first\n", PROGRAM, platform_error());
   } else if (!remembered_parse(text, &remembered)) {
-    // Kept for a look, out of the way of the next one.
+    // Kept for a look, out of the way of the next one: the damaged text beside it, and the state
+    // the game starts with in its place.
     const std::string aside = path + DAMAGED_SUFFIX;
     fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n", PROGRAM,
             path.c_str(), aside.c_str());
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-      fprintf(err, "%s: cannot set %s aside\n", PROGRAM, path.c_str());
+    if (!platform_write_file(aside, text, FILE_REPLACE) ||
+        !platform_write_file(path, remembered_text(Remembered{}), FILE_REPLACE))
+      fprintf(err, "%s: cannot set %s aside: %s\n", PROGRAM, path.c_str(), platform_error());
   }
   return remembered;
 }
@@ -113,7 +115,7 @@ void shell_remember(FILE* err) {
   now.window_y = place.y;
   now.window_width = place.width;
   now.window_height = place.height;
-  if (!platform_write_file_atomically(path, remembered_text(now)))
+  if (!platform_write_file(path, remembered_text(now), FILE_REPLACE))
     fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM,
             platform_error());
 }

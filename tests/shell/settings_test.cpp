@@ -362,9 +362,11 @@ TEST_F(Keeping, ADamagedStateIsSetAsideAndReplaced) {
   const Remembered r = shell_recall(err.stream);
   EXPECT_TRUE(r.fullscreen);
   EXPECT_EQ(read(folder + "/state.toml.damaged"), "fullscreen = \"half\"\n");
-  EXPECT_FALSE(std::filesystem::exists(folder + "/state.toml"));
-  shell_remember(err.stream);
   Remembered back;
+  ASSERT_TRUE(remembered_parse(read(folder + "/state.toml"), &back))
+      << "the state the game starts with";
+  EXPECT_TRUE(back.fullscreen);
+  shell_remember(err.stream);
   EXPECT_TRUE(remembered_parse(read(folder + "/state.toml"), &back));
   EXPECT_NE(err.done().find("state.toml is damaged: set aside as"), std::string::npos);
 }

@@ -100,7 +100,9 @@ std::string os_program_folder() {
 std::string os_config_dir() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 std::string os_state_dir() { return xdg_folder("XDG_STATE_HOME", "/.local/state"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
+// A new file is linked in place of the temporary one: the link, unlike a rename, fails where a
+// file is there already, with no moment between the look and the write.
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
@@ -113,13 +115,16 @@ bool os_replace_file(const std::string& path, const std::string& text) {
   }
   bool ok = done == text.size() && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+  if (ok)
+    ok = replace ? rename(temporary.c_str(), path.c_str()) == 0
+                 : link(temporary.c_str(), path.c_str()) == 0;
+  if (!ok || !replace) {
     const int why = errno;
     unlink(temporary.c_str());
     errno = why;
-    return false;
   }
-  // The rename itself reaches the disk with the folder's entry.
+  if (!ok) return false;
+  // The file's new entry reaches the disk with its folder.
   const size_t slash = path.rfind('/');
   const int folder = open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -80,8 +80,14 @@ std::string os_config_dir() { return ""; }
 std::string os_state_dir() { return STATE_FOLDER; }
 
 // The text goes to a file beside the old one and is renamed over it; the browser's storage takes
-// the new file at its next write-back.
-bool os_replace_file(const std::string& path, const std::string& text) {
+// the new file at its next write-back. The page is the only writer of its files, so a new file
+// may be looked for first.
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
+  struct stat there;
+  if (!replace && stat(path.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   const std::string temporary = path + ".new";
   FILE* file = fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;

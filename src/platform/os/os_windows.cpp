@@ -194,16 +194,19 @@ std::string os_program_folder() {
 std::string os_config_dir() { return folder_in("APPDATA"); }
 std::string os_state_dir() { return folder_in("LOCALAPPDATA"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
   FILE* f = fopen(temporary.c_str(), "wb");
   if (f == nullptr) return false;
   bool ok = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 &&
             _commit(_fileno(f)) == 0;
   ok = fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const int why = ok ? EACCES : errno;
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is there already.
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(), flags)) {
+    const DWORD error = GetLastError();
+    const bool there = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    const int why = !ok ? errno : there ? EEXIST : EACCES;
     DeleteFileA(temporary.c_str());
     errno = why;
     return false;
