@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/os/os.h"
+#include "platform/program.h"
 
 namespace {
 constexpr double NS_PER_MS = 1e6;
@@ -35,7 +36,7 @@ void os_process_start() {
 
 // Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_report_fatal(const char* message) {
-  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
   mw_show_problem(message);
 }
 
