@@ -9,6 +9,7 @@
 #include "platform/files/user_files.h"
 #include "platform/input/bindings.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/video/scale.h"
 #include "platform/video/window.h"
 #include "shell/options.h"
@@ -16,7 +17,6 @@
 #include "shell/shell.h"
 
 namespace {
-constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
 std::string settings_path(const Options& options) {
@@ -29,14 +29,14 @@ int shell_read_settings(const Options& options, Settings* settings, FILE* out, F
   if (options.write_settings) {
     if (path.empty()) {
       fprintf(err, "%s: no home folder to keep the settings in; name one with --settings FILE\n",
-              PROGRAM);
+              PROGRAM_NAME);
       return 1;
     }
-    if (!platform_write_new_file(path, settings_default_text())) {
-      fprintf(err, "%s: %s\n", PROGRAM, platform_error());
+    if (!platform_write_file(path, settings_default_text(), FILE_NEW)) {
+      fprintf(err, "%s: %s\n", PROGRAM_NAME, platform_error());
       return 1;
     }
-    fprintf(out, "%s: wrote %s\n", PROGRAM, path.c_str());
+    fprintf(out, "%s: wrote %s\n", PROGRAM_NAME, path.c_str());
     return 0;
   }
   std::string text;
@@ -44,9 +44,9 @@ int shell_read_settings(const Options& options, Settings* settings, FILE* out, F
   if (!path.empty() && platform_read_file(path, &text, &absent)) {
     std::vector<std::string> problems;
     settings_parse(text, path, settings, &problems);
-    for (const std::string& line : problems) fprintf(err, "%s: %s\n", PROGRAM, line.c_str());
+    for (const std::string& line : problems) fprintf(err, "%s: %s\n", PROGRAM_NAME, line.c_str());
   } else if (!path.empty() && (!absent || options.settings)) {
-    fprintf(err, "%s: %s; the settings keep their defaults\n", PROGRAM, platform_error());
+    fprintf(err, "%s: %s; the settings keep their defaults\n", PROGRAM_NAME, platform_error());
   }
   if (options.keys) {
     fputs(settings_keys_text(*settings).c_str(), out);
@@ -60,20 +60,23 @@ Remembered shell_recall(FILE* err) {
   const std::string path = remembered_default_path();
   if (path.empty()) {
     fprintf(err, "%s: no home folder: the game cannot remember its window and the volume\n",
-            PROGRAM);
+            PROGRAM_NAME);
     return remembered;
   }
   std::string text;
   bool absent = false;
   if (!platform_read_file(path, &text, &absent)) {
-    if (!absent) fprintf(err, "%s: %s; the game starts as at first\n", PROGRAM, platform_error());
+    if (!absent)
+      fprintf(err, "%s: %s; the game starts as at first\n", PROGRAM_NAME, platform_error());
   } else if (!remembered_parse(text, &remembered)) {
-    // Kept for a look, out of the way of the next one.
+    // Kept for a look, out of the way of the next one: the damaged text beside it, and the state
+    // the game starts with in its place.
     const std::string aside = path + DAMAGED_SUFFIX;
-    fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n", PROGRAM,
-            path.c_str(), aside.c_str());
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-      fprintf(err, "%s: cannot set %s aside\n", PROGRAM, path.c_str());
+    fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n",
+            PROGRAM_NAME, path.c_str(), aside.c_str());
+    if (!platform_write_file(aside, text, FILE_REPLACE) ||
+        !platform_write_file(path, remembered_text(Remembered{}), FILE_REPLACE))
+      fprintf(err, "%s: cannot set %s aside: %s\n", PROGRAM_NAME, path.c_str(), platform_error());
   }
   return remembered;
 }
@@ -181,9 +184,9 @@ void keep(const Remembered& now, FILE* err) {
     return;
   const std::string next = remembered_text(changed_by_the_player(now, file));
   if (next == text) return;
-  if (!platform_write_file_atomically(path, next) && !keeping.told) {
+  if (!platform_write_file(path, next, FILE_REPLACE) && !keeping.told) {
     keeping.told = true;
-    fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM,
+    fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM_NAME,
             platform_error());
   }
 }

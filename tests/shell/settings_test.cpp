@@ -354,7 +354,7 @@ TEST_F(Keeping, ABadSettingsFileIsNamedAndNeverWritten) {
   EXPECT_EQ(read(path), text);
 }
 
-TEST_F(Keeping, ADamagedStateIsSetAside) {
+TEST_F(Keeping, ADamagedStateIsSetAsideAndReplaced) {
   const std::string folder = home + "/.local/state/marlo-and-wren";
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/state.toml") << "fullscreen = \"half\"\n";
@@ -362,7 +362,12 @@ TEST_F(Keeping, ADamagedStateIsSetAside) {
   const Remembered r = shell_recall(err.stream);
   EXPECT_TRUE(r.fullscreen);
   EXPECT_EQ(read(folder + "/state.toml.damaged"), "fullscreen = \"half\"\n");
-  EXPECT_FALSE(std::filesystem::exists(folder + "/state.toml"));
+  Remembered back;
+  ASSERT_TRUE(remembered_parse(read(folder + "/state.toml"), &back))
+      << "the state the game starts with";
+  EXPECT_TRUE(back.fullscreen);
+  shell_remember(err.stream);
+  EXPECT_TRUE(remembered_parse(read(folder + "/state.toml"), &back));
   EXPECT_NE(err.done().find("state.toml is damaged: set aside as"), std::string::npos);
 }
 

@@ -44,26 +44,12 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
   return true;
 }
 
-bool platform_write_new_file(const std::string& path, const std::string& text) {
-  std::error_code ignored;
-  if (std::filesystem::exists(path, ignored)) {
+bool platform_write_file(const std::string& path, const std::string& text, FileWrite how) {
+  if (!make_folder_of(path)) return false;
+  if (os_write_file(path, text, how == FILE_REPLACE)) return true;
+  if (errno == EEXIST && how == FILE_NEW)
     platform_set_error("cannot write %s: it is there already, and is left as it is", path.c_str());
-    return false;
-  }
-  if (!make_folder_of(path)) return false;
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) {
+  else
     platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
-    return false;
-  }
-  return true;
-}
-
-bool platform_write_file_atomically(const std::string& path, const std::string& text) {
-  if (!make_folder_of(path)) return false;
-  if (os_replace_file(path, text)) return true;
-  platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
   return false;
 }
