@@ -99,10 +99,10 @@ void shell_apply_settings(const Options& options, const Settings& settings,
   platform_set_windowed_start(options.windowed || options.window_scale > 0 ||
                               !remembered.fullscreen);
   const int32_t scale = options.window_scale > 0 ? options.window_scale : settings.window_scale;
-  platform_set_window_place(WindowPlace{remembered.window_x, remembered.window_y,
-                                        remembered.window_width, remembered.window_height,
-                                        remembered.window_maximized},
-                            scale);
+  platform_set_window_place(
+      WindowPlace{remembered.window_x, remembered.window_y, remembered.window_width,
+                  remembered.window_height, remembered.window_maximized},
+      scale);
 }
 
 namespace {

@@ -33,8 +33,8 @@ constexpr int SCREEN_W = 1280, SCREEN_H = 960;
 // The game's window as the X server and the window manager have it.
 struct Geometry {
   bool found = false;
-  int x = 0, y = 0, width = 0, height = 0;      // the inside, on the screen
-  int left = 0, right = 0, top = 0, bottom = 0;  // the window manager's frame around it
+  int x = 0, y = 0, width = 0, height = 0;             // the inside, on the screen
+  int left = 0, right = 0, top = 0, bottom = 0;        // the window manager's frame around it
   int min_w = -1, min_h = -1, max_w = -1, max_h = -1;  // the size hints; -1: none
   bool maximized = false, fullscreen = false;
   int frame_x() const { return x - left; }
@@ -61,8 +61,8 @@ int number_after(const std::string& text, const char* label, int otherwise) {
 Geometry geometry_of(const std::string& window) {
   Geometry g;
   const std::string info = run("xwininfo -id " + window + " 2>/dev/null");
-  const std::string props = run("xprop -id " + window +
-                                " _NET_FRAME_EXTENTS _NET_WM_STATE WM_NORMAL_HINTS 2>/dev/null");
+  const std::string props =
+      run("xprop -id " + window + " _NET_FRAME_EXTENTS _NET_WM_STATE WM_NORMAL_HINTS 2>/dev/null");
   if (info.find("Absolute upper-left X:") == std::string::npos) return g;
   g.found = true;
   g.x = number_after(info, "Absolute upper-left X:", 0);
@@ -77,9 +77,11 @@ Geometry geometry_of(const std::string& window) {
                 props.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
   g.fullscreen = props.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
   const size_t min = props.find("minimum size:");
-  if (min != std::string::npos) sscanf(props.c_str() + min, "minimum size: %d by %d", &g.min_w, &g.min_h);
+  if (min != std::string::npos)
+    sscanf(props.c_str() + min, "minimum size: %d by %d", &g.min_w, &g.min_h);
   const size_t max = props.find("maximum size:");
-  if (max != std::string::npos) sscanf(props.c_str() + max, "maximum size: %d by %d", &g.max_w, &g.max_h);
+  if (max != std::string::npos)
+    sscanf(props.c_str() + max, "maximum size: %d by %d", &g.max_w, &g.max_h);
   return g;
 }
 
@@ -154,7 +156,8 @@ class GameWindow : public ::testing::Test {
   }
 
   // Waits until the game's window is as wanted; empty then, else what it was last.
-  std::string wait_for(const std::string& window, const std::function<bool(const Geometry&)>& want) {
+  std::string wait_for(const std::string& window,
+                       const std::function<bool(const Geometry&)>& want) {
     Geometry g;
     for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
       if (!running()) return "the game has ended";
@@ -212,7 +215,8 @@ class GameWindow : public ::testing::Test {
     for (auto deadline = Clock::now() + PATIENCE; Clock::now() < deadline;) {
       text = read_text(state_);
       bool all = true;
-      for (const std::string& line : lines) all = all && text.find(line + "\n") != std::string::npos;
+      for (const std::string& line : lines)
+        all = all && text.find(line + "\n") != std::string::npos;
       if (all) return "";
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -327,9 +331,9 @@ TEST_F(GameWindow, AChangeIsKeptWhileTheGamePlaysSoAKillLosesNothing) {
   auto since = Clock::now();
   press(window, "m");
   ASSERT_EQ(wait_state({"muted = true"}), "") << "M";
-  RecordProperty("mute_kept_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         Clock::now() - since)
-                                         .count()));
+  RecordProperty(
+      "mute_kept_ms",
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count()));
   process_stop(&game_, SIGKILL);
 
   window = start_game();
@@ -342,9 +346,9 @@ TEST_F(GameWindow, AChangeIsKeptWhileTheGamePlaysSoAKillLosesNothing) {
   since = Clock::now();
   ASSERT_EQ(wait_state({"fullscreen = false", "muted = true", "width = 900", "height = 700"}), "")
       << "the window's size";
-  RecordProperty("size_kept_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         Clock::now() - since)
-                                         .count()));
+  RecordProperty(
+      "size_kept_ms",
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count()));
   process_stop(&game_, SIGKILL);
 
   const std::string kept = read_text(state_);
@@ -448,8 +452,9 @@ TEST_F(GameWindow, AWindowOfTheDisplaysFullHeightOrSizeIsRemembered) {
     close_game(window);
     if (HasFatalFailure()) return;
     const std::string left = read_text(state_);
-    for (const std::string& line : {std::string("fullscreen = false"), "width = " + std::to_string(size.width),
-                                   "height = " + std::to_string(size.height)})
+    for (const std::string& line :
+         {std::string("fullscreen = false"), "width = " + std::to_string(size.width),
+          "height = " + std::to_string(size.height)})
       EXPECT_NE(left.find(line + "\n"), std::string::npos) << line << " in\n" << left;
     window = start_game();
     ASSERT_NE(window, "") << "no game window at the next start, " << name;
@@ -508,8 +513,7 @@ TEST_F(GameWindow, AWindowMappedOverTheGameLeavesNothingOnceItIsGone) {
       for (auto deadline = Clock::now() + PATIENCE;; last = frame) {
         ASSERT_LT(Clock::now(), deadline) << name << ": the game never went on showing "
                                           << (c.picture ? c.picture : "its frames");
-        if (!screen.frame(&frame, 0, 0, 2) || last.pixels.empty() || !moved(frame, last))
-          continue;
+        if (!screen.frame(&frame, 0, 0, 2) || last.pixels.empty() || !moved(frame, last)) continue;
         if (!c.picture || player.picture(frame) == c.picture) break;
       }
       const unsigned long cover =
@@ -529,9 +533,9 @@ TEST_F(GameWindow, AWindowMappedOverTheGameLeavesNothingOnceItIsGone) {
       }
       EXPECT_EQ(left, 0) << name << ": the covering window's pixels are left after " << frames
                          << " new frames" << (running() ? "" : ", and the game has ended");
-      RecordProperty(name, int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   Clock::now() - gone)
-                                   .count()));
+      RecordProperty(
+          name,
+          int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count()));
       process_stop(&game_, SIGKILL);
     }
   }

@@ -37,8 +37,7 @@ class KeptState : public ::testing::Test {
   // A run of the game as far as its window, from what is in the state file now.
   void start(const Options& options = Options{}, const Settings& settings = Settings{}) {
     shell_apply_settings(options, settings, shell_recall(stderr));
-    ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, nullptr),
-              nullptr);
+    ASSERT_NE(platform_create_window("MANDW_CLASS", "Marlo and Wren", 640, 480, nullptr), nullptr);
     shell_keep_from_now();
   }
 

@@ -313,8 +313,8 @@ unsigned long x_watch_map_cover(XWatch* watch, int x, int y, int width, int heig
   XSetWindowAttributes attributes{};
   attributes.background_pixel = colour;
   attributes.override_redirect = True;  // no window manager moves or frames it
-  Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height),
-                               0, CopyFromParent, InputOutput, CopyFromParent,
+  Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent,
                                CWBackPixel | CWOverrideRedirect, &attributes);
   XSelectInput(d, cover, ExposureMask);
   XMapRaised(d, cover);

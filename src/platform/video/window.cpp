@@ -121,8 +121,7 @@ void place_frame(SDL_Window* w) {
 SDL_Window* create_sdl_window(const char* title, int width, int height, Uint32 flags) {
   if (os_window_resizable()) flags |= SDL_WINDOW_RESIZABLE;
   if (windowed_start)
-    return SDL_CreateWindow(title, the_window.x, the_window.y, the_window.width,
-                            the_window.height,
+    return SDL_CreateWindow(title, the_window.x, the_window.y, the_window.width, the_window.height,
                             flags | (the_window.maximized ? SDL_WINDOW_MAXIMIZED : 0));
   SDL_Rect bounds{0, 0, width, height};
   SDL_GetDisplayBounds(0, &bounds);
@@ -180,16 +179,18 @@ void keep_place(const WindowPlace& seen) {
 }
 }  // namespace
 
-// A window manager that maximizes a window may give it the whole screen a look before it says
+// A window manager that maximizes a window may give it its maximized size a look before it says
 // that the window is maximized: what that look took is undone.
 void window_remember_place() {
   WindowPlace seen;
   if (!look_at_window(&seen)) return;
   const WindowPlace before = platform_window_place();
-  if (seen.maximized && !before.maximized && taken_at_last_look) keep_place(place_before);
-  taken_at_last_look = !seen.maximized && (seen.x != before.x || seen.y != before.y ||
-                                           seen.width != before.width ||
-                                           seen.height != before.height);
+  if (seen.maximized && !before.maximized && taken_at_last_look && seen.width == before.width &&
+      seen.height == before.height)
+    keep_place(place_before);
+  taken_at_last_look =
+      !seen.maximized && (seen.x != before.x || seen.y != before.y || seen.width != before.width ||
+                          seen.height != before.height);
   if (taken_at_last_look) place_before = before;
   keep_place(seen);
 }
