@@ -161,6 +161,15 @@ effects_volume = -1
      {"settings.toml:2:9: key \"F11\" is fullscreen's by default; now it is stop's only",
       "fullscreen has no key left"},
      [](const Settings& s) { EXPECT_TRUE(s.bindings.keys[ACTION_FULLSCREEN].empty()); }},
+    {"a misspelt flag at a line's end, its newline quoted as an escape",
+     "captions = tru\n",
+     {"settings.toml:1:15: not a TOML file: Error while parsing boolean: expected 'true', saw 'tru\\n'"},
+     all_defaults},
+    {"control characters in a name",
+     "\"be\\u0007ll\\u009b\" = 1\n[keys]\nup = [\"W\\tX\"]\n",
+     {R"(settings.toml:1:1: unknown setting 'be\x07ll\u009B')",
+      R"(settings.toml:3:7: keys.up: no key is named "W\tX")"},
+     all_defaults},
     {"a button bound twice",
      "[controller]\nconfirm = [\"a\", \"a\"]\n",
      {"settings.toml:2:17: controller button \"a\" is bound twice, to confirm and to confirm"},
@@ -180,6 +189,59 @@ TEST(Settings, EachFileGivesItsMessagesAndTheSettingsInForce) {
     }
     c.expect(s);
   }
+}
+
+// Files that once tripped the TOML reader's own assertions or reached code it took for
+// unreachable: each is one line, or none for the valid one, and the defaults.
+TEST(Settings, FilesThatOnceStoppedTheReaderAreToldInOneLine) {
+  const char* const texts[] = {
+      "[=", "[.a]", "captions = [}", "speed = 1979-05-27t:", "speed = 1979-10-27 7 ",
+      "\xc3\xa9 = 1", "\xc4\xa9", "\xef\xbb\xbb",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Settings s;
+    std::vector<std::string> problems;
+    settings_parse(text, "settings.toml", &s, &problems);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind("settings.toml:1:", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find("not a TOML file"), std::string::npos) << problems[0];
+    all_defaults(s);
+    Remembered r;
+    EXPECT_FALSE(remembered_parse(text, &r));
+  }
+  Settings s;
+  std::vector<std::string> problems;
+  settings_parse("s = \"\"\"\\\n\xc2\xa7\"\"\"", "settings.toml", &s, &problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"settings.toml:1:1: unknown setting 's'; left out"});
+}
+
+// A file of nothing but unknown settings, or of one very long name, gives a few short lines.
+TEST(Settings, ManyOrLongUnknownSettingsGiveAFewShortLines) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "setting" + std::to_string(i) + " = 1\n";
+  Settings s;
+  std::vector<std::string> problems;
+  settings_parse(text, "settings.toml", &s, &problems);
+  ASSERT_EQ(problems.size(), 21u);
+  EXPECT_EQ(problems[19], "settings.toml:20:1: unknown setting 'setting19'; left out");
+  EXPECT_EQ(problems[20], "settings.toml: and 980 more unknown settings, left out");
+
+  const std::string name(100000, 'k');
+  for (const std::string& file : {name + " = 1\n", "[" + name + "]\n[" + name + "]\n",
+                                  "[keys]\nup = [\"" + name + "\"]\n"}) {
+    problems.clear();
+    settings_parse(file, "settings.toml", &s, &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_LT(problems[0].size(), 300u);
+    EXPECT_NE(problems[0].find("kkk..."), std::string::npos) << problems[0];
+  }
+  // Cut between characters, not inside one.
+  problems.clear();
+  settings_parse("\"" + std::string(39, 'k') + "\xc3\xa9\xc3\xa9\" = 1\n", "settings.toml", &s,
+                 &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("'" + std::string(39, 'k') + "...'"), std::string::npos) << problems[0];
 }
 
 TEST(Settings, TheDefaultFileIsEverySettingAtItsDefault) {
