@@ -19,6 +19,10 @@ namespace {
 constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
+// A state file the game could not read (a folder, a FIFO, a file it may not read) is the
+// player's business: it is never written over.
+bool state_left_alone = false;
+
 std::string settings_path(const Options& options) {
   return options.settings ? options.settings : settings_default_path();
 }
@@ -32,7 +36,7 @@ int shell_read_settings(const Options& options, Settings* settings, FILE* out, F
               PROGRAM);
       return 1;
     }
-    if (!platform_write_new_file(path, settings_default_text())) {
+    if (!platform_write_file_atomically(path, settings_default_text(), WRITE_NEW)) {
       fprintf(err, "%s: %s\n", PROGRAM, platform_error());
       return 1;
     }
@@ -63,17 +67,31 @@ Remembered shell_recall(FILE* err) {
             PROGRAM);
     return remembered;
   }
+  platform_remove_leftovers(path);
   std::string text;
   bool absent = false;
+  state_left_alone = false;
   if (!platform_read_file(path, &text, &absent)) {
-    if (!absent) fprintf(err, "%s: %s; the game starts as at first\n", PROGRAM, platform_error());
-  } else if (!remembered_parse(text, &remembered)) {
-    // Kept for a look, out of the way of the next one.
-    const std::string aside = path + DAMAGED_SUFFIX;
+    state_left_alone = !absent;
+    if (!absent)
+      fprintf(err,
+              "%s: %s; it is left as it is, and the game cannot remember its window and the "
+              "volume\n",
+              PROGRAM, platform_error());
+    return remembered;
+  }
+  if (remembered_parse(text, &remembered)) return remembered;
+  // Kept for a look, out of the way of the next one and of older ones.
+  std::string aside;
+  if (platform_set_aside(path, path + DAMAGED_SUFFIX, &aside)) {
     fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n", PROGRAM,
             path.c_str(), aside.c_str());
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-      fprintf(err, "%s: cannot set %s aside\n", PROGRAM, path.c_str());
+  } else {
+    state_left_alone = true;
+    fprintf(err,
+            "%s: %s is damaged and could not be set aside (%s): it is left as it is, the game "
+            "starts as at first and cannot remember\n",
+            PROGRAM, path.c_str(), platform_error());
   }
   return remembered;
 }
@@ -103,7 +121,7 @@ void shell_apply_settings(const Options& options, const Settings& settings,
 
 void shell_remember(FILE* err) {
   const std::string path = remembered_default_path();
-  if (path.empty()) return;  // said at the start
+  if (path.empty() || state_left_alone) return;  // said at the start
   Remembered now;
   now.fullscreen = platform_window_fullscreen();
   now.muted = platform_muted();

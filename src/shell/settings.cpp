@@ -495,8 +495,9 @@ void settings_parse(const std::string& text, const std::string& file_name, Setti
     settle_twice_bound<KEYS>(out, places.keys, r);
     settle_twice_bound<BUTTONS>(out, places.buttons, r);
   } else {
-    r.say(doc.error().source().begin, "not a TOML file: " + cut(doc.error().description(), ERROR_SHOWN) +
-                                          "; every setting keeps its default");
+    r.say(doc.error().source().begin,
+          "not a TOML file: " + cut(doc.error().description(), ERROR_SHOWN) +
+              "; every setting keeps its default");
   }
   r.tell(file_name, problems);
 }

@@ -53,6 +53,38 @@ TEST(StateFile, AWriterKilledAtAnyMomentLeavesTheOldTextOrTheNew) {
   }
   // Some kills came late enough for a write to have been done.
   EXPECT_GT(both_seen[1], 0);
+  // The temporaries the kills left beside it go once they are old enough to be nobody's write.
+  int leftovers = 0;
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/deep")) {
+    if (entry.path() == path) continue;
+    ++leftovers;
+    std::filesystem::last_write_time(entry.path(), long_ago);
+  }
+  platform_remove_leftovers(path);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/deep"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << leftovers << " left over";
+  std::filesystem::remove_all(folder);
+}
+
+// A new file is written whole where there is none, and never over one that is there.
+TEST(StateFile, ANewFileIsWrittenOnlyWhereThereIsNone) {
+  const std::string folder = folder_for_test();
+  ASSERT_FALSE(folder.empty());
+  const std::string path = folder + "/made/settings.toml";
+  ASSERT_TRUE(platform_write_file_atomically(path, "first\n", WRITE_NEW)) << platform_error();
+  EXPECT_FALSE(platform_write_file_atomically(path, "second\n", WRITE_NEW));
+  EXPECT_EQ(std::string(platform_error()),
+            "cannot write " + path + ": it is there already, and is left as it is");
+  std::string text;
+  bool absent = false;
+  ASSERT_TRUE(platform_read_file(path, &text, &absent));
+  EXPECT_EQ(text, "first\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/made"),
+                          std::filesystem::directory_iterator()),
+            1);
   std::filesystem::remove_all(folder);
 }
 

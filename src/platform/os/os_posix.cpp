@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -100,8 +101,18 @@ std::string os_program_folder() {
 std::string os_config_dir() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 std::string os_state_dir() { return xdg_folder("XDG_STATE_HOME", "/.local/state"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".XXXXXX";
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // A file system that cannot rename without replacing: a link to the new name is refused as
+  // well when the name is taken.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+bool os_write_file_whole(const std::string& path, const std::string& text, bool replacing) {
+  std::string temporary = path + ".newXXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
   size_t done = 0;
@@ -113,7 +124,8 @@ bool os_replace_file(const std::string& path, const std::string& text) {
   }
   bool ok = done == text.size() && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || !(replacing ? rename(temporary.c_str(), path.c_str()) == 0
+                         : os_rename_new(temporary, path))) {
     const int why = errno;
     unlink(temporary.c_str());
     errno = why;

@@ -81,13 +81,24 @@ std::string os_state_dir() { return STATE_FOLDER; }
 
 // The text goes to a file beside the old one and is renamed over it; the browser's storage takes
 // the new file at its next write-back.
-bool os_replace_file(const std::string& path, const std::string& text) {
+// One page, one thread: nothing can take the name between the look and the rename.
+bool os_rename_new(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool os_write_file_whole(const std::string& path, const std::string& text, bool replacing) {
   const std::string temporary = path + ".new";
   FILE* file = fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
   ok = fclose(file) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || !(replacing ? rename(temporary.c_str(), path.c_str()) == 0
+                         : os_rename_new(temporary, path))) {
     const int why = errno;
     remove(temporary.c_str());
     errno = why;

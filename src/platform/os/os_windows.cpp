@@ -194,16 +194,26 @@ std::string os_program_folder() {
 std::string os_config_dir() { return folder_in("APPDATA"); }
 std::string os_state_dir() { return folder_in("LOCALAPPDATA"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD why = GetLastError();
+  errno = why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+  return false;
+}
+
+bool os_write_file_whole(const std::string& path, const std::string& text, bool replacing) {
   const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
   FILE* f = fopen(temporary.c_str(), "wb");
   if (f == nullptr) return false;
   bool ok = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 &&
             _commit(_fileno(f)) == 0;
   ok = fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const int why = ok ? EACCES : errno;
+  const bool moved =
+      ok && (replacing ? MoveFileExA(temporary.c_str(), path.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+                       : os_rename_new(temporary, path));
+  if (!moved) {
+    const int why = ok && replacing ? EACCES : errno;
     DeleteFileA(temporary.c_str());
     errno = why;
     return false;
