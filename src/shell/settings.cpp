@@ -200,11 +200,6 @@ std::string show_inputs(const Settings& s) {
   return names_of<In>((s.bindings.*In.list)[Action]);
 }
 
-constexpr const char* ACTION_NAMES[ACTION_COUNT] = {
-    "up",    "down",    "left",       "right", "stop",    "leave",
-    "pause", "confirm", "fullscreen", "mute",  "quieter", "louder",
-};
-
 template <const Inputs& In, int Action>
 constexpr Row<Settings> input_row(const char* section) {
   return {section, ACTION_NAMES[Action],     nullptr,

@@ -47,11 +47,10 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
   return true;
 }
 
-bool platform_write_file_atomically(const std::string& path, const std::string& text,
-                                    WriteMode mode) {
+bool platform_write_file(const std::string& path, const std::string& text, FileWrite how) {
   if (!make_folder_of(path)) return false;
-  if (os_write_file_whole(path, text, mode == WRITE_REPLACING)) return true;
-  if (mode == WRITE_NEW && errno == EEXIST)
+  if (os_write_file(path, text, how == FILE_REPLACE)) return true;
+  if (errno == EEXIST && how == FILE_NEW)
     platform_set_error("cannot write %s: it is there already, and is left as it is", path.c_str());
   else
     platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));

@@ -11,13 +11,12 @@ std::string platform_state_folder();
 // The whole file, in *text; false, with platform_error() saying why and *absent set when there
 // is no such file, when it cannot be read (a folder, a FIFO or a device in its place included).
 bool platform_read_file(const std::string& path, std::string* text, bool* absent);
-// Writes the file whole or not at all: a temporary file beside it, flushed to the disk, then
-// renamed to its name; over the file there when replacing, else only where there is none.
-// Makes the folder first. False, with platform_error() saying why (that it is there already,
-// when not replacing), on failure; nothing of the write is left then.
-enum WriteMode { WRITE_REPLACING, WRITE_NEW };
-bool platform_write_file_atomically(const std::string& path, const std::string& text,
-                                    WriteMode mode = WRITE_REPLACING);
+// Writes the file whole or not at all: a temporary file beside it, flushed to the disk, then put
+// in the file's place, over the old one or, as a new file, only where there is none (a file there
+// already is left as it is). Makes the folder first. False, with platform_error() saying why, on
+// failure.
+enum FileWrite { FILE_REPLACE, FILE_NEW };
+bool platform_write_file(const std::string& path, const std::string& text, FileWrite how);
 // Renames the file to the first of NAME, NAME.1, NAME.2, ... that no file has, never over one,
 // and gives the name taken in *aside. False, with platform_error() saying why, when it cannot be
 // renamed: the file is then left as it was.
