@@ -87,8 +87,6 @@ void platform_set_bindings(const KeyBindings& b) {
   index_bindings();
 }
 
-const KeyBindings& platform_bindings() { return bindings; }
-
 bool bindings_is_layer_action(int action) { return action >= ACTION_FULLSCREEN; }
 
 int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode) {

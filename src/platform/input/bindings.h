@@ -66,7 +66,6 @@ struct KeyBindings {
   ActionInputs buttons;  // controller buttons (ControllerButton)
 };
 void platform_set_bindings(const KeyBindings& bindings);
-const KeyBindings& platform_bindings();
 // Key codes and controller buttons by SDL's names, case ignored ("Left", "Keypad 8", "W";
 // "a", "dpup", "start"): -1 for a name SDL does not know. And back, in SDL's own spelling.
 int32_t platform_key_code(const char* name);
