@@ -19,6 +19,10 @@
 namespace {
 constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
+// A state file the game could not read (a folder, a FIFO, a file it may not read) or could not
+// set aside is the player's business: it is never written over.
+bool state_left_alone = false;
+
 std::string settings_path(const Options& options) {
   return options.settings ? options.settings : settings_default_path();
 }
@@ -63,20 +67,31 @@ Remembered shell_recall(FILE* err) {
             PROGRAM_NAME);
     return remembered;
   }
+  platform_remove_leftovers(path);
   std::string text;
   bool absent = false;
+  state_left_alone = false;
   if (!platform_read_file(path, &text, &absent)) {
+    state_left_alone = !absent;
     if (!absent)
-      fprintf(err, "%s: %s; the game starts as at first\n", PROGRAM_NAME, platform_error());
-  } else if (!remembered_parse(text, &remembered)) {
-    // Kept for a look, out of the way of the next one: the damaged text beside it, and the state
-    // the game starts with in its place.
-    const std::string aside = path + DAMAGED_SUFFIX;
+      fprintf(err,
+              "%s: %s; it is left as it is, and the game cannot remember its window and the "
+              "volume\n",
+              PROGRAM_NAME, platform_error());
+    return remembered;
+  }
+  if (remembered_parse(text, &remembered)) return remembered;
+  // Kept for a look, out of the way of the next one and of older ones.
+  std::string aside;
+  if (platform_set_aside(path, path + DAMAGED_SUFFIX, &aside)) {
     fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n",
             PROGRAM_NAME, path.c_str(), aside.c_str());
-    if (!platform_write_file(aside, text, FILE_REPLACE) ||
-        !platform_write_file(path, remembered_text(Remembered{}), FILE_REPLACE))
-      fprintf(err, "%s: cannot set %s aside: %s\n", PROGRAM_NAME, path.c_str(), platform_error());
+  } else {
+    state_left_alone = true;
+    fprintf(err,
+            "%s: %s is damaged and could not be set aside (%s): it is left as it is, the game "
+            "starts as at first and cannot remember\n",
+            PROGRAM_NAME, path.c_str(), platform_error());
   }
   return remembered;
 }
@@ -172,7 +187,7 @@ void keep(const Remembered& now, FILE* err) {
   keeping.kept = now;
   note_changes(now);
   const std::string path = remembered_default_path();
-  if (path.empty()) return;  // said at the start
+  if (path.empty() || state_left_alone) return;  // said at the start
   std::string text;
   bool absent = false;
   Remembered file;

@@ -17,3 +17,10 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
 // failure.
 enum FileWrite { FILE_REPLACE, FILE_NEW };
 bool platform_write_file(const std::string& path, const std::string& text, FileWrite how);
+// Renames the file to the first of NAME, NAME.1, NAME.2, ... that no file has, never over one,
+// and gives the name taken in *aside. False, with platform_error() saying why, when it cannot be
+// renamed: the file is then left as it was.
+bool platform_set_aside(const std::string& path, const std::string& name, std::string* aside);
+// Removes the temporary files that writes of this file ended midway (by a kill, a power cut) left
+// beside it; only those more than a minute old, as a younger one may be another game's write.
+void platform_remove_leftovers(const std::string& path);

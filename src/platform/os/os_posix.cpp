@@ -100,10 +100,17 @@ std::string os_program_folder() {
 std::string os_config_dir() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 std::string os_state_dir() { return xdg_folder("XDG_STATE_HOME", "/.local/state"); }
 
-// A new file is linked in place of the temporary one: the link, unlike a rename, fails where a
-// file is there already, with no moment between the look and the write.
+// The link, unlike a rename, fails where a file is there already, with no moment between the
+// look and the move.
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+// A new file is linked in place of the temporary one, for the same reason.
 bool os_write_file(const std::string& path, const std::string& text, bool replace) {
-  std::string temporary = path + ".XXXXXX";
+  std::string temporary = path + ".newXXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
   size_t done = 0;

@@ -83,6 +83,15 @@ std::string os_state_dir() { return STATE_FOLDER; }
 // The text goes to a file beside the old one and is renamed over it; the browser's storage takes
 // the new file at its next write-back. The page is the only writer of its files, so a new file
 // may be looked for first.
+bool os_rename_new(const std::string& from, const std::string& to) {
+  struct stat there;
+  if (lstat(to.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   struct stat there;
   if (!replace && stat(path.c_str(), &there) == 0) {

@@ -193,6 +193,13 @@ std::string os_program_folder() {
 std::string os_config_dir() { return folder_in("APPDATA"); }
 std::string os_state_dir() { return folder_in("LOCALAPPDATA"); }
 
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+  return false;
+}
+
 bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
   FILE* f = fopen(temporary.c_str(), "wb");

@@ -53,6 +53,19 @@ TEST(StateFile, AWriterKilledAtAnyMomentLeavesTheOldTextOrTheNew) {
   }
   // Some kills came late enough for a write to have been done.
   EXPECT_GT(both_seen[1], 0);
+  // The temporaries the kills left beside it go once they are old enough to be nobody's write.
+  int leftovers = 0;
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/deep")) {
+    if (entry.path() == path) continue;
+    ++leftovers;
+    std::filesystem::last_write_time(entry.path(), long_ago);
+  }
+  platform_remove_leftovers(path);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/deep"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << leftovers << " left over";
   std::filesystem::remove_all(folder);
 }
 
