@@ -301,6 +301,8 @@ TEST_F(GameWindow, UnderAWindowManagerAMaximizedWindowComesBackMaximized) {
   ASSERT_EQ(wait_size(window, 640, 480), "");
   run("xdotool windowmove " + window + " 200 150");
   ASSERT_EQ(wait_window(window, 200, 150, 640, 480), "");
+  // The game has seen the move (a player does not maximize within the frame of a move).
+  ASSERT_EQ(wait_state({"x = 200", "y = 150"}), "");
   ASSERT_TRUE(x_watch_maximize(watch_, std::stoul(window, nullptr, 0), true));
   ASSERT_EQ(wait_maximized(window), "");
   press(window, "F11");
