@@ -6,17 +6,22 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
+// It compresses nothing, as the plainest host: the page's large files come packed already.
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.gz': 'application/gzip',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves with the server once it listens; its address is server.address().
+// Resolves with the server once it listens; its address is server.address(), and the paths it
+// was asked for are in server.asked, in order.
 function serve(folder, port) {
   const root = path.resolve(folder);
+  const asked = [];
   const server = http.createServer((request, response) => {
+    asked.push(request.url);
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
     const type = TYPES[path.extname(file)];
@@ -33,6 +38,7 @@ function serve(folder, port) {
       response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
     });
   });
+  server.asked = asked;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));
