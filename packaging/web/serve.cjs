@@ -15,10 +15,11 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves with the server once it listens; its address is server.address(), and the paths it
-// was asked for are in server.asked, in order.
+// Resolves with the server once it listens; its address is server.address(). For the tests: the
+// paths it was asked for are in server.asked, in order, the bytes of the files it sent in
+// server.sent, and server.serveFolder(other) serves another build from then on.
 function serve(folder, port) {
-  const root = path.resolve(folder);
+  let root = path.resolve(folder);
   const asked = [];
   const server = http.createServer((request, response) => {
     asked.push(request.url);
@@ -35,10 +36,13 @@ function serve(folder, port) {
         response.writeHead(404).end();
         return;
       }
+      server.sent += body.length;
       response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
     });
   });
   server.asked = asked;
+  server.sent = 0;
+  server.serveFolder = (other) => { root = path.resolve(other); };
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -14,7 +14,9 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
+const { serve } = require('../../packaging/web/serve.cjs');
 const { W, readBmp, share, start, openPage, frame, waitForPicture } = require('./page.cjs');
 
 const [kind, webBuild, hostBuild, demoDir, shotDir] = process.argv.slice(2);
@@ -54,8 +56,8 @@ async function passArguments(page, args, files = {}) {
       set: (m) => {
         if (!module) {
           m.arguments.push(...more);
-          m.preRun = Object.entries(contents).map(([name, bytes]) =>
-            () => m.FS.writeFile(name, new Uint8Array(bytes)));
+          m.preRun.push(...Object.entries(contents).map(([name, bytes]) =>
+            () => m.FS.writeFile(name, new Uint8Array(bytes))));
         }
         module = m;
       },
@@ -73,24 +75,28 @@ async function play(session) {
   const { page, errors } = await openPage(session, { width: 1280, height: 720 });
   await page.goto(session.url);
   await waitForPicture(page, picture('menu.bmp'), 'the title');
-  await screenshot(page, 'title-1280x720.png');
 
-  // The frame as large as the page allows, 4:3, centred, its pixels not smoothed.
+  // The frame as large as the stage below the bar allows, 4:3, centred, its pixels not smoothed;
+  // the bar's note and button never on it.
   const fits = async () => page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { w: r.width, h: r.height, left: r.left, top: r.top, vw: innerWidth, vh: innerHeight,
-             rendering: getComputedStyle(c).imageRendering };
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const s = document.getElementById('stage').getBoundingClientRect();
+    const bar = document.getElementById('bar').getBoundingClientRect();
+    return { w: c.width, h: c.height, left: c.left - s.left, top: c.top - s.top, sw: s.width, sh: s.height,
+             barBottom: bar.bottom, canvasTop: c.top,
+             rendering: getComputedStyle(document.getElementById('canvas')).imageRendering };
   });
-  for (const viewport of [{ width: 1280, height: 720 }, { width: 600, height: 800 }]) {
+  for (const viewport of [{ width: 1280, height: 720 }, { width: 800, height: 600 }, { width: 600, height: 800 }]) {
     await page.setViewportSize(viewport);
     const r = await fits();
-    assert.ok(Math.abs(r.w * 3 - r.h * 4) <= 4, `the frame is ${r.w}x${r.h}, not 4:3`);
-    assert.ok(Math.abs(r.w - r.vw) < 1 || Math.abs(r.h - r.vh) < 1, `the frame does not fill ${r.vw}x${r.vh}`);
-    assert.ok(Math.abs(r.left * 2 + r.w - r.vw) <= 2 && Math.abs(r.top * 2 + r.h - r.vh) <= 2, 'not centred');
+    const size = `${viewport.width}x${viewport.height}`;
+    assert.ok(Math.abs(r.w * 3 - r.h * 4) <= 4, `at ${size} the frame is ${r.w}x${r.h}, not 4:3`);
+    assert.ok(Math.abs(r.w - r.sw) < 1 || Math.abs(r.h - r.sh) < 1, `at ${size} the frame does not fill the stage ${r.sw}x${r.sh}`);
+    assert.ok(Math.abs(r.left * 2 + r.w - r.sw) <= 2 && Math.abs(r.top * 2 + r.h - r.sh) <= 2, `at ${size} not centred`);
+    assert.ok(r.canvasTop >= r.barBottom, `at ${size} the bar (to ${r.barBottom}) covers the frame (from ${r.canvasTop})`);
     assert.strictEqual(r.rendering, 'pixelated');
+    await screenshot(page, `title-${size}.png`);
   }
-  await screenshot(page, 'title-600x800.png');
   await page.setViewportSize({ width: 1280, height: 720 });
 
   // F11 and the button switch the page to full screen and back; the game's window stays the
@@ -242,33 +248,94 @@ async function faults(session) {
   const message = async (page) => {
     await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
                                null, { timeout: LONG_MS });
-    return page.evaluate(() => document.getElementById('message-text').textContent);
+    return page.evaluate(() => ({ text: document.getElementById('message-text').textContent,
+                                  button: document.getElementById('again').textContent,
+                                  focused: document.activeElement.id }));
+  };
+  const altered = (offset) => async (route) => {
+    const body = Buffer.from(await (await route.fetch()).body());
+    body[offset(body.length)] ^= 0xff;
+    await route.fulfill({ body, contentType: 'application/gzip' });
   };
   const cases = [
-    { name: 'missing data', file: 'marlo-and-wren.data', fault: (route) => route.fulfill({ status: 404 }),
-      says: /data \(marlo-and-wren\.data\) is missing .*404/ },
-    { name: 'cut data', file: 'marlo-and-wren.data', fault: async (route) => {
+    { name: 'missing data', file: 'marlo-and-wren.data.gz', fault: (route) => route.fulfill({ status: 404 }),
+      says: /data \(marlo-and-wren\.data\.gz\) is missing from the server \(404 / },
+    { name: 'cut data', file: 'marlo-and-wren.data.gz', fault: async (route) => {
       const body = (await (await route.fetch()).body()).subarray(0, 1000000);
-      await route.fulfill({ body, contentType: 'application/octet-stream' });
-    }, says: /data \(marlo-and-wren\.data\) is damaged: 1000000 bytes where \d+ were expected/ },
-    { name: 'altered data', file: 'marlo-and-wren.data', fault: async (route) => {
-      const body = Buffer.from(await (await route.fetch()).body());
-      body[body.length >> 1] ^= 0xff;
-      await route.fulfill({ body, contentType: 'application/octet-stream' });
-    }, says: /data \(marlo-and-wren\.data\) is damaged$/ },
-    { name: 'missing program', file: 'marlo-and-wren.wasm', fault: (route) => route.fulfill({ status: 404 }),
-      says: /program \(marlo-and-wren\.wasm\) could not be loaded/ },
+      await route.fulfill({ body, contentType: 'application/gzip' });
+    }, says: /data \(marlo-and-wren\.data\.gz\) is damaged: 1000000 bytes where \d+ were expected/ },
+    { name: 'altered data', file: 'marlo-and-wren.data.gz', fault: altered((n) => n >> 1),
+      says: /data \(marlo-and-wren\.data\.gz\) is damaged$/ },
+    { name: 'dropped connection', file: 'marlo-and-wren.data.gz', fault: (route) => route.abort('connectionreset'),
+      says: /connection was lost while fetching the game's data \(marlo-and-wren\.data\.gz\)\. Check the connection/ },
+    { name: 'missing program', file: 'marlo-and-wren.wasm.gz', fault: (route) => route.fulfill({ status: 404 }),
+      says: /program file \(marlo-and-wren\.wasm\.gz\) is missing from the server/ },
+    { name: 'damaged program', file: 'marlo-and-wren.wasm.gz', fault: altered((n) => n >> 1),
+      says: /program file \(marlo-and-wren\.wasm\.gz\) is damaged$/ },
   ];
   for (const c of cases) {
     const { page } = await openPage(session);
-    await page.route(`**/${c.file}`, c.fault);
+    await page.route(`**/${c.file}*`, c.fault);
     await page.goto(session.url);
-    const text = await message(page);
-    console.log(`${c.name}: ${text}`);
-    assert.match(text, c.says, c.name);
-    assert.match(text, /^The game could not start: /);
+    const shown = await message(page);
+    console.log(`${c.name}: ${shown.text}`);
+    assert.match(shown.text, c.says, c.name);
+    assert.match(shown.text, /^The game could not start: /, c.name);
+    assert.strictEqual(shown.button, 'Try again', c.name);
+    assert.strictEqual(shown.focused, 'again', `${c.name}: the focus is not on the button`);
     await screenshot(page, `${c.name.replace(' ', '-')}.png`);
+    if (c.name === 'dropped connection') {
+      // Once the connection is back, Try again starts the game.
+      await page.unroute(`**/${c.file}*`);
+      await Promise.all([page.waitForEvent('load'), page.click('#again')]);
+      await waitForPicture(page, picture('menu.bmp'), 'the title after Try again');
+    }
     await page.close();
+  }
+
+  // Opened from the disk, the page says it needs a web server and how to start one.
+  {
+    const { page } = await openPage(session);
+    await page.goto('file://' + path.resolve(webBuild, 'index.html'));
+    const shown = await message(page);
+    console.log(`from a file: ${shown.text}`);
+    assert.match(shown.text, /needs a web server.*python3 -m http\.server/, 'from a file');
+    await screenshot(page, 'from-a-file.png');
+    await page.close();
+  }
+
+  // Without JavaScript the page says it needs it, and nothing says it is loading.
+  {
+    const context = await session.browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(session.url);
+    const text = await page.evaluate(() => document.body.innerText);
+    assert.match(text, /needs JavaScript/, 'without JavaScript');
+    assert.doesNotMatch(text, /Loading|Downloading/, 'without JavaScript');
+    await screenshot(page, 'no-javascript.png');
+    await context.close();
+  }
+
+  // In an iframe of another site (a server on another port), the full-screen button is there only
+  // where the frame may have full screen.
+  const portalFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-portal-'));
+  const portal = await serve(portalFolder, 0);
+  try {
+    for (const allow of ['autoplay', 'fullscreen; autoplay; gamepad']) {
+      fs.writeFileSync(path.join(portalFolder, 'index.html'), '<!doctype html><title>portal</title>' +
+                       `<iframe src="${session.url}" allow="${allow}" width="800" height="600"></iframe>`);
+      const { page } = await openPage(session);
+      await page.goto(`http://127.0.0.1:${portal.address().port}/`);
+      const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      await frame.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: LONG_MS });
+      const hidden = await frame.evaluate(() => document.getElementById('fullscreen').hidden);
+      console.log(`iframe allowing "${allow}": the full-screen button is ${hidden ? 'hidden' : 'shown'}`);
+      assert.strictEqual(hidden, !allow.includes('fullscreen'), `iframe allowing "${allow}"`);
+      await page.close();
+    }
+  } finally {
+    portal.close();
+    fs.rmSync(portalFolder, { recursive: true, force: true });
   }
 
   // A problem that stops the game once it runs is shown too.
@@ -276,25 +343,28 @@ async function faults(session) {
     const { page } = await openPage(session);
     await passArguments(page, ['--replay', '/no such demo']);
     await page.goto(session.url);
-    const text = await message(page);
-    console.log(`stopped: ${text}`);
-    assert.match(text, /^The game stopped: .*no such demo/);
+    const shown = await message(page);
+    console.log(`stopped: ${shown.text}`);
+    assert.match(shown.text, /^The game stopped: .*no such demo/);
     await page.close();
   }
 
-  // Quit on the title: the game ends as on the desktop, and the page offers another game.
+  // Quit on the title: the game ends as on the desktop, and the page offers another game, with
+  // the focus on its button.
   const { page, errors } = await openPage(session);
   await page.goto(session.url);
   await waitForPicture(page, picture('menu.bmp'), 'the title');
   await page.keyboard.press('ArrowDown');
   await page.evaluate(() => { window.__sound = Module.SDL2.audioContext; });
   await page.keyboard.press('Enter');
-  assert.match(await message(page), /Thanks for playing/);
+  const shown = await message(page);
+  assert.match(shown.text, /Thanks for playing/);
+  assert.strictEqual(shown.focused, 'again', 'after Quit the focus is not on Play again');
   // The sound ends with the game, and the page no longer asks for a key to start it.
   await page.waitForFunction(() => window.__sound.state === 'closed', null, { timeout: LONG_MS });
   assert.strictEqual(await page.evaluate(() => document.getElementById('note').textContent), '');
   await screenshot(page, 'ended.png');
-  await page.click('#again');
+  await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
   await waitForPicture(page, picture('menu.bmp'), 'the title again');
   assert.deepStrictEqual(errors, [], 'the page logged errors');
 }

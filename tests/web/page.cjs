@@ -84,7 +84,7 @@ function watchPage() {
 
 // The build folder served, Chromium started; the caller closes both with close().
 async function start(folder) {
-  for (const file of ['index.html', 'marlo-and-wren.js', 'marlo-and-wren.wasm', 'marlo-and-wren.data']) {
+  for (const file of ['index.html', 'marlo-and-wren.js.gz', 'marlo-and-wren.wasm.gz', 'marlo-and-wren.data.gz']) {
     if (!fs.existsSync(path.join(folder, file))) throw new Error(`${folder} has no ${file}: run make web`);
   }
   const server = await serve(folder, 0);
@@ -98,6 +98,7 @@ async function start(folder) {
   return {
     url,
     browser,
+    server,
     close: async () => {
       await browser.close();
       server.close();
@@ -120,6 +121,27 @@ async function openPage(session, viewport = { width: 1024, height: 768 }) {
   });
   await page.addInitScript(watchPage);
   return { page, errors, lines };
+}
+
+// Counts what the page's requests brought over the network, as DevTools sees it: the bytes of
+// every response, headers included, once it has finished loading. count() is the sum so far.
+async function countBytes(page) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Network.enable');
+  let bytes = 0;
+  devtools.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  return { devtools, count: () => bytes };
+}
+
+// The page hidden or shown again, as a browser tells it when its tab is left or its window
+// minimized. Headless Chromium's pages are always visible, so the test says it itself, as the
+// browser would: the page's visibility and its visibilitychange event.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // The canvas's pixels, as RGB565; null while the canvas is not the game's 640x480 frame.
@@ -152,4 +174,4 @@ async function waitForPicture(page, picture, name, timeoutMs = 120000) {
   }
 }
 
-module.exports = { W, H, readBmp, share, start, openPage, frame, waitForPicture };
+module.exports = { W, H, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture };
