@@ -17,7 +17,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve } = require('../../packaging/web/serve.cjs');
-const { W, readBmp, share, start, openPage, frame, waitForPicture } = require('./page.cjs');
+const { W, readBmp, share, start, openPage, setHidden, frame, waitForPicture } = require('./page.cjs');
 
 const [kind, webBuild, hostBuild, demoDir, shotDir] = process.argv.slice(2);
 const picture = (name) => readBmp(path.join(hostBuild, 'images', name));
@@ -99,6 +99,14 @@ async function play(session) {
   }
   await page.setViewportSize({ width: 1280, height: 720 });
 
+  // A player's browser holds the sound back until the first key or click, and the page says so
+  // meanwhile.
+  const note = () => page.evaluate(() => document.getElementById('note').textContent);
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: LONG_MS });
+  await page.waitForFunction(() => /key or click/.test(document.getElementById('note').textContent),
+                             null, { timeout: LONG_MS });
+  assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+
   // F11 and the button switch the page to full screen and back; the game's window stays the
   // 640x480 frame, which the page scales.
   await page.keyboard.press('F11');
@@ -116,14 +124,6 @@ async function play(session) {
   assert.deepStrictEqual(size, [640, 480], 'the game resized its window');
   await waitForPicture(page, picture('menu.bmp'), 'the title after full screen');
 
-  // A player's browser holds the sound back until the first key or click, and the page says so
-  // meanwhile. Headless Chromium lets any page play at once, so the test holds it back itself.
-  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: LONG_MS });
-  await page.evaluate(() => Module.SDL2.audioContext.suspend());
-  const note = () => page.evaluate(() => document.getElementById('note').textContent);
-  await page.waitForFunction(() => /key or click/.test(document.getElementById('note').textContent),
-                             null, { timeout: LONG_MS });
-
   const level1 = picture('l1.bmp');
   await page.keyboard.press('Enter');
   const f = await waitForPicture(page, level1, 'Level 1');
@@ -133,14 +133,17 @@ async function play(session) {
   await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: LONG_MS });
   assert.strictEqual(await note(), '', 'the page still asks for a key once the sound runs');
-  // "Here we go!" plays at Level 1's start over the song. A pause holds the song: all falls
-  // silent once the call has ended; after the pause the song (Timidity's) goes on.
+  // "Here we go!" plays at Level 1's start over the song. A pause holds all the sound: the sound
+  // graph is suspended and runs no more; after the pause the song (Timidity's) goes on.
   const loud = () => page.waitForFunction(() => window.__mw.loudness() > 0.01, null,
                                           { timeout: LONG_MS, polling: 20 });
+  const state = (s) => page.waitForFunction((want) => Module.SDL2.audioContext.state === want, s,
+                                            { timeout: LONG_MS });
   await loud();
   await page.keyboard.press('p');
-  await page.waitForFunction(() => window.__mw.loudness() === 0, null, { timeout: LONG_MS, polling: 20 });
+  await state('suspended');
   await page.keyboard.press('p');
+  await state('running');
   await loud();
 
   // The hero stands until an arrow key sets it going: right, 6 pixels a frame.
@@ -242,6 +245,120 @@ async function replay(session) {
   console.log(`browser: ${line}`);
   console.log(`Linux:   ${expected}`);
   assert.strictEqual(line, expected);
+}
+
+// The page hidden (its tab left, its window minimized): on the title the song stops, the sound
+// graph suspended, and goes on when the page is seen again; in play the level pauses too, and
+// its sound stays held until the player resumes.
+async function hidden(session) {
+  const { page, errors } = await openPage(session);
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  const step = async (what, fn, want) => {
+    await page.waitForFunction(fn, want, { timeout: LONG_MS, polling: 20 }).catch((e) => {
+      throw new Error(`${what}: ${e.message}`);
+    });
+  };
+  const stateIs = (want) => Module.SDL2.audioContext.state === want;
+  // A key no screen acts on lets the sound start; the title's song is heard.
+  await page.keyboard.press('F12');
+  await step('the sound starting on the title', stateIs, 'running');
+  await step('the title\'s song', () => window.__mw.loudness() > 0.01);
+
+  const hiddenAt = Date.now();
+  await setHidden(page, true);
+  await step('the sound suspended once the page is hidden', stateIs, 'suspended');
+  console.log(`hidden on the title: the sound suspended after ${Date.now() - hiddenAt} ms`);
+  // Nothing is played meanwhile: the sound's clock stands still.
+  const clock = await page.evaluate(() => Module.SDL2.audioContext.currentTime);
+  const shownFrames = await page.evaluate(() => window.__mw.frames.length);
+  await page.waitForFunction((n) => window.__mw.frames.length >= n + 30, shownFrames, { timeout: LONG_MS });
+  assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.currentTime), clock,
+                     'the sound ran on while the page was hidden');
+  await setHidden(page, false);
+  await step('the sound going on once the page is seen again', stateIs, 'running');
+  await step('the title\'s song going on', () => window.__mw.loudness() > 0.01);
+
+  // In play the level pauses when the page is hidden, and stays paused once it is seen again.
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, picture('l1.bmp'), 'Level 1');
+  await setHidden(page, true);
+  await step('the sound suspended in play once the page is hidden', stateIs, 'suspended');
+  await setHidden(page, false);
+  await screenshot(page, 'paused-after-hidden.png');
+  // A pause key now resumes the level (it would pause one that was still in play), and its sound.
+  await page.keyboard.press('p');
+  await step('the sound going on once P resumes the level paused by the hiding', stateIs, 'running');
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
+// The browser's own keys stay the browser's: the page prevents the default only of keys bound to
+// the game's actions, which the game itself lists (--keys).
+const BROWSER_KEYS = ['F5', 'Control+KeyR', 'Control+KeyL', 'Tab', 'Control+Equal', 'Control+Shift+Equal',
+                      'Control+NumpadAdd', 'Control+Minus', 'Control+Digit0', 'Control+KeyF', 'Control+KeyP',
+                      'F12', 'Alt+ArrowLeft', 'F6', 'Control+Digit1'];
+// SDL's key names as the browser's key codes.
+const CODES = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Space: 'Space',
+                Return: 'Enter', 'Keypad Enter': 'NumpadEnter', '-': 'Minus', '=': 'Equal',
+                'Keypad -': 'NumpadSubtract', 'Keypad +': 'NumpadAdd', 'Left Shift': 'ShiftLeft',
+                'Right Shift': 'ShiftRight', 'Left Ctrl': 'ControlLeft', 'Right Ctrl': 'ControlRight',
+                'Left Alt': 'AltLeft', 'Right Alt': 'AltRight' };
+const code = (name) => CODES[name] || (/^[A-Z0-9]$/.test(name) ? (/\d/.test(name) ? 'Digit' : 'Key') + name : name);
+
+async function keys(session) {
+  // The bindings in force in the page, as the game prints them.
+  const listing = await openPage(session);
+  await passArguments(listing.page, ['--keys']);
+  await listing.page.goto(session.url);
+  await listing.page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
+                                     null, { timeout: LONG_MS });
+  const bound = [];
+  for (const line of listing.lines) {
+    const m = /^(\w+): +(.*?)(;|$)/.exec(line);
+    if (m) bound.push(...[...m[2].matchAll(/"([^"]+)"/g)].map((k) => k[1]));
+  }
+  await listing.page.close();
+  console.log(`bound in the page: ${bound.join(', ')}`);
+  assert.ok(bound.includes('Up') && bound.includes('Return'), 'the game listed no keys');
+
+  // No two of them held together make a shortcut no page can keep: Ctrl+W, T or N, and
+  // Ctrl+Shift+W, T, N or Q.
+  const has = (k) => bound.some((b) => b.toUpperCase() === k.toUpperCase());
+  const ctrl = has('Left Ctrl') || has('Right Ctrl');
+  const shift = has('Left Shift') || has('Right Shift');
+  for (const letter of ['W', 'T', 'N', 'Q']) {
+    const unsafe = ctrl && has(letter) && (letter !== 'Q' || shift);
+    assert.ok(!unsafe, `Ctrl${letter === 'Q' ? '+Shift' : ''}+${letter} is made of the page's keys`);
+  }
+
+  const { page } = await openPage(session);
+  // Whether each key's default was prevented, read once the event has gone through every listener.
+  await page.addInitScript(() => {
+    window.__keys = [];
+    window.addEventListener('keydown', (e) => {
+      setTimeout(() => window.__keys.push({ code: e.code, prevented: e.defaultPrevented }), 0);
+    }, true);
+  });
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  const press = async (keys) => {
+    await page.evaluate(() => { window.__keys = []; document.getElementById('canvas').focus(); });
+    await page.keyboard.press(keys);
+    const last = keys.split('+').pop();
+    const handle = await page.waitForFunction((c) => window.__keys.find((k) => k.code === c), last,
+                                              { timeout: LONG_MS });
+    return (await handle.jsonValue()).prevented;
+  };
+  for (const keys of BROWSER_KEYS) {
+    const prevented = await press(keys);
+    console.log(`${keys}: ${prevented ? 'prevented' : 'the browser\'s'}`);
+    assert.strictEqual(prevented, false, `${keys} was kept from the browser`);
+  }
+  for (const name of bound) {
+    const prevented = await press(code(name));
+    console.log(`${name} (${code(name)}): ${prevented ? 'prevented' : 'the browser\'s'}`);
+    assert.strictEqual(prevented, true, `${name}, bound to an action, went to the browser too`);
+  }
 }
 
 async function faults(session) {
@@ -370,9 +487,9 @@ async function faults(session) {
 }
 
 (async () => {
-  const cases = { play, gamepad, state, replay, faults };
+  const cases = { play, gamepad, state, replay, faults, hidden, keys };
   if (!cases[kind] || !webBuild || !hostBuild || !demoDir) {
-    console.error('usage: node browser_test.cjs play|gamepad|state|replay|faults WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
+    console.error('usage: node browser_test.cjs play|gamepad|state|replay|faults|hidden|keys WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
     process.exit(2);
   }
   const session = await start(webBuild);

@@ -91,8 +91,9 @@ async function start(folder) {
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
-    // The page's sound is watched before the speakers, which stay silent here.
-    args: ['--mute-audio', '--no-sandbox'],
+    // The page's sound is watched before the speakers, which stay silent here. As a player's
+    // browser does, Chromium starts a page's sound only after a key or a click.
+    args: ['--mute-audio', '--no-sandbox', '--autoplay-policy=user-gesture-required'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {
