@@ -5,11 +5,10 @@
 // removes every other cache.
 'use strict';
 const CACHE = '@MW_CACHE@';
-// Small files the page does not fetch itself, kept when the worker is installed.
-const KEPT = ['./', 'marlo-and-wren.webmanifest', 'icon-192.png', 'icon-512.png'];
-
+// The page itself is asked for again when the worker is installed: the first visit's page came
+// before there was a worker to keep it.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(KEPT)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.add('./')).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -31,5 +30,12 @@ self.addEventListener('fetch', (event) => {
     }, () => caches.open(CACHE).then((cache) => cache.match('./')).then((page) => page || Response.error())));
     return;
   }
-  event.respondWith(caches.match(request).then((kept) => kept || fetch(request)));
+  // Anything else (the icons, the manifest) is kept the first time it passes.
+  event.respondWith(caches.match(request).then((kept) => kept || fetch(request).then((response) => {
+    if (response.ok) {
+      const copy = response.clone();
+      caches.open(CACHE).then((cache) => cache.put(request, copy));
+    }
+    return response;
+  })));
 });

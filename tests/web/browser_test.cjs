@@ -16,8 +16,9 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { execFile } = require('child_process');
 const { serve } = require('../../packaging/web/serve.cjs');
-const { W, readBmp, share, start, openPage, setHidden, frame, waitForPicture } = require('./page.cjs');
+const { W, CHROMIUM, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture } = require('./page.cjs');
 
 const [kind, webBuild, hostBuild, demoDir, shotDir] = process.argv.slice(2);
 const picture = (name) => readBmp(path.join(hostBuild, 'images', name));
@@ -247,6 +248,225 @@ async function replay(session) {
   assert.strictEqual(line, expected);
 }
 
+// Waits until the page's offline copy is made: its service worker active, and its cache holding
+// the page, the program, its wasm and its data.
+async function waitForOfflineCopy(page) {
+  await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    const kept = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname);
+    return ['/', '/marlo-and-wren.js.gz', '/marlo-and-wren.wasm.gz', '/marlo-and-wren.data.gz']
+      .every((p) => kept.includes(p));
+  }, null, { timeout: LONG_MS, polling: 100 });
+}
+
+const LARGE_FILES = ['marlo-and-wren.js.gz', 'marlo-and-wren.wasm.gz', 'marlo-and-wren.data.gz'];
+const MB = 1e6;
+
+// A first visit from a server that compresses nothing: what comes over the network, from the
+// DevTools network events and from the server's own count, is at most 3.2 MB, the title shows,
+// and no file is asked for twice. On a slow link the progress bar grows before the title.
+async function download(session) {
+  {
+    const { page, errors } = await openPage(session);
+    const bytes = countBytes(page);
+    session.server.asked.length = 0;
+    session.server.sent = 0;
+    await page.goto(session.url);
+    await waitForPicture(page, picture('menu.bmp'), 'the title');
+    await waitForOfflineCopy(page);
+    const counted = await bytes.count();
+    console.log(`first visit: ${(counted / MB).toFixed(2)} MB by the DevTools network events, ` +
+                `${(session.server.sent / MB).toFixed(2)} MB of files sent by the server ` +
+                `(${session.server.asked.join(' ')})`);
+    assert.ok(counted <= 3.2 * MB, `${counted} bytes came over the network`);
+    assert.ok(session.server.sent <= 3.2 * MB, `the server sent ${session.server.sent} bytes`);
+    const times = (name) => session.server.asked.filter((a) => a.split('?')[0] === '/' + name).length;
+    for (const name of LARGE_FILES) assert.strictEqual(times(name), 1, `${name} was asked for ${times(name)} times`);
+    // The page itself a second time: the service worker keeps a copy for offline visits.
+    assert.ok(times('') <= 2, `the page was asked for ${times('')} times`);
+    assert.deepStrictEqual(errors, [], 'the page logged errors');
+    await page.close();
+  }
+
+  // 1.6 Mbit/s and 150 ms, as DevTools throttles a slow mobile link.
+  const { page } = await openPage(session);
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+  });
+  await page.goto(session.url);
+  const seen = [];
+  const until = Date.now() + LONG_MS;
+  while (seen.length < 3) {
+    assert.ok(Date.now() < until, `the progress bar showed only ${JSON.stringify(seen)}`);
+    const now = await page.evaluate(() => ({
+      shown: !document.getElementById('progress-box').hidden,
+      value: document.getElementById('progress').value,
+      text: document.getElementById('progress-text').textContent,
+      started: typeof Module.calledRun !== 'undefined',
+    }));
+    assert.ok(!now.started, `the game started before the progress bar had grown: ${JSON.stringify(seen)}`);
+    if (now.shown && now.value > 0 && (seen.length === 0 || now.value > seen[seen.length - 1].value)) {
+      seen.push(now);
+      if (seen.length === 2) await screenshot(page, 'downloading.png');
+    }
+    await page.waitForTimeout(200);
+  }
+  console.log(`throttled: ${seen.map((n) => n.text).join(' | ')}`);
+  for (const n of seen) assert.match(n.text, /^Downloading: \d+\.\d of 2\.\d MB$/);
+  await page.close();
+}
+
+// After one visit the game starts with the network off; a new build served is taken on the next
+// visit, and the old build's cache is gone.
+async function offline(session) {
+  const { page, errors } = await openPage(session);
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  await waitForOfflineCopy(page);
+  await page.context().setOffline(true);
+  const asked = session.server.asked.length;
+  await page.reload();
+  await waitForPicture(page, picture('menu.bmp'), 'the title with the network off');
+  assert.deepStrictEqual(session.server.asked.slice(asked), [], 'the server was asked with the network off');
+  await page.context().setOffline(false);
+
+  // A new build: another page, whose files have other names and another cache, as a build of
+  // other sources has.
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-next-build-'));
+  try {
+    const oldCache = /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(webBuild, 'sw.js'), 'utf8'))[1];
+    const newCache = oldCache + '-next';
+    for (const name of fs.readdirSync(webBuild)) {
+      if (!fs.statSync(path.join(webBuild, name)).isFile()) continue;
+      let body = fs.readFileSync(path.join(webBuild, name));
+      if (name === 'index.html' || name === 'sw.js') {
+        body = body.toString().replaceAll(oldCache, newCache).replace(/\.gz\?([0-9a-f]+)/g, '.gz?$1-next')
+          .replace('<title>', '<meta name="build" content="next"><title>');
+      }
+      fs.writeFileSync(path.join(next, name), body);
+    }
+    session.server.serveFolder(next);
+    await page.reload();
+    await page.waitForSelector('meta[name=build]', { state: 'attached', timeout: LONG_MS });
+    await waitForPicture(page, picture('menu.bmp'), 'the title of the new build');
+    await page.waitForFunction(async (name) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === name;
+    }, newCache, { timeout: LONG_MS, polling: 100 });
+    console.log(`the new build's page came, and its cache (${newCache}) replaced ${oldCache}`);
+  } finally {
+    session.server.serveFolder(webBuild);
+    fs.rmSync(next, { recursive: true, force: true });
+  }
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
+// What a browser installs the page by, and what a link to it shows: the manifest (its name, its
+// icons at 192 and 512 pixels, that load and have those sizes, its start in its scope), the tab's
+// icon, the description and the Open Graph lines.
+async function install(session) {
+  const { page, errors } = await openPage(session);
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  const devtools = await page.context().newCDPSession(page);
+  const got = await devtools.send('Page.getAppManifest');
+  assert.deepStrictEqual(got.errors, [], 'the manifest has errors');
+  const manifest = JSON.parse(got.data);
+  assert.strictEqual(manifest.name, 'Marlo and Wren');
+  assert.ok(manifest.short_name && manifest.short_name.length <= 12, `short name "${manifest.short_name}"`);
+  assert.strictEqual(manifest.orientation, 'any');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display), `display "${manifest.display}"`);
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  const scope = new URL(manifest.scope, got.url).href;
+  assert.ok(new URL(manifest.start_url, got.url).href.startsWith(scope), 'the start is outside the scope');
+  const sizes = await page.evaluate(async ([icons, base]) => Promise.all(icons.map(async (icon) => {
+    const image = await createImageBitmap(await (await fetch(new URL(icon.src, base))).blob());
+    return { sizes: icon.sizes, loaded: `${image.width}x${image.height}` };
+  })), [manifest.icons, got.url]);
+  console.log(`manifest: "${manifest.name}" ("${manifest.short_name}"), icons ${JSON.stringify(sizes)}`);
+  for (const want of ['192x192', '512x512']) {
+    assert.ok(sizes.some((s) => s.sizes === want && s.loaded === want), `no ${want} icon that loads at that size`);
+  }
+
+  const head = await page.evaluate(async () => {
+    const content = (selector) => (document.querySelector(selector) || {}).content;
+    const loads = async (href) => (await fetch(href)).ok;
+    const icon = document.querySelector('link[rel=icon]').href;
+    return { icon: await loads(icon), description: content('meta[name=description]'),
+             ogTitle: content('meta[property="og:title"]'), ogDescription: content('meta[property="og:description"]'),
+             ogImage: await loads(content('meta[property="og:image"]')) };
+  });
+  console.log(`head: ${JSON.stringify(head)}`);
+  assert.ok(head.icon, 'the tab\'s icon does not load');
+  assert.ok(head.description && head.ogTitle && head.ogDescription, 'a description or an Open Graph line is missing');
+  assert.ok(head.ogImage, 'the Open Graph image does not load');
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
+// The page as the web's own tools judge it, from the plain server (it compresses nothing):
+// Lighthouse, on a phone and on a desktop computer, at least 95 for accessibility, best practices
+// and SEO; and axe-core, no violation on the title or once the game has ended. Lighthouse's
+// performance is printed, not required: it times the page's work on this machine's processor,
+// which a busy machine stretches (make bench-web takes it, docs/benchmarks.md has it).
+async function audit(session) {
+  const cli = path.join(path.dirname(require.resolve('lighthouse/package.json')), 'cli', 'index.js');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-lighthouse-'));
+  const scores = [];
+  try {
+    for (const device of ['mobile', 'desktop']) {
+      const report = path.join(folder, `${device}.json`);
+      // Run beside this process, whose server serves the page meanwhile.
+      const run = await new Promise((resolve) => {
+        const child = execFile(process.execPath, [
+          cli, session.url, '--quiet', '--output=json', `--output-path=${report}`,
+          '--only-categories=performance,accessibility,best-practices,seo',
+          '--chrome-flags=--headless=new --no-sandbox --mute-audio', ...(device === 'desktop' ? ['--preset=desktop'] : []),
+        ], { env: { ...process.env, CHROME_PATH: CHROMIUM }, timeout: 10 * 60000 },
+        (error, stdout, stderr) => resolve({ error, stderr }));
+        child.stdin.end();
+      });
+      assert.ok(fs.existsSync(report), `Lighthouse (${device}) wrote no report: ${run.error} ${run.stderr}`);
+      const result = JSON.parse(fs.readFileSync(report, 'utf8'));
+      assert.ok(!result.runtimeError, `Lighthouse (${device}): ${JSON.stringify(result.runtimeError)}`);
+      const line = Object.values(result.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
+      const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
+                       'cumulative-layout-shift', 'speed-index'].map((m) => `${m} ${result.audits[m].displayValue}`);
+      console.log(`Lighthouse ${result.lighthouseVersion}, ${device}: ${line.join(', ')} (${metrics.join(', ')})`);
+      for (const [id, c] of Object.entries(result.categories)) {
+        if (id !== 'performance') scores.push({ device, title: c.title, score: c.score });
+      }
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+
+  const { page, errors } = await openPage(session);
+  const axe = async (where) => {
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const result = await page.evaluate(() => window.axe.run());
+    console.log(`axe-core ${result.testEngine.version}, ${where}: ${result.violations.length} violations ` +
+                `(${result.passes.length} rules passed)`);
+    for (const v of result.violations) console.log(`  ${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`);
+    return result.violations.map((v) => v.id);
+  };
+  await page.goto(session.url);
+  await waitForPicture(page, picture('menu.bmp'), 'the title');
+  const onTitle = await axe('on the title');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
+                             null, { timeout: LONG_MS });
+  const afterQuit = await axe('after Quit');
+  for (const s of scores) assert.ok(s.score >= 0.95, `Lighthouse (${s.device}) ${s.title}: ${Math.round(s.score * 100)}`);
+  assert.deepStrictEqual(onTitle, [], 'axe-core on the title');
+  assert.deepStrictEqual(afterQuit, [], 'axe-core after Quit');
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
 // The page hidden (its tab left, its window minimized): on the title the song stops, the sound
 // graph suspended, and goes on when the page is seen again; in play the level pauses too, and
 // its sound stays held until the player resumes.
@@ -364,7 +584,11 @@ async function keys(session) {
 async function faults(session) {
   const message = async (page) => {
     await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'),
-                               null, { timeout: LONG_MS });
+                               null, { timeout: LONG_MS }).catch(async (e) => {
+      const said = await page.evaluate(() => ['note', 'progress-text', 'message-text']
+        .map((id) => document.getElementById(id).textContent).join(' | ')).catch(() => 'nothing');
+      throw new Error(`no message came (the page said: ${said}): ${e.message}`);
+    });
     return page.evaluate(() => ({ text: document.getElementById('message-text').textContent,
                                   button: document.getElementById('again').textContent,
                                   focused: document.activeElement.id }));
@@ -487,9 +711,9 @@ async function faults(session) {
 }
 
 (async () => {
-  const cases = { play, gamepad, state, replay, faults, hidden, keys };
+  const cases = { play, gamepad, state, replay, faults, hidden, keys, download, offline, install, audit };
   if (!cases[kind] || !webBuild || !hostBuild || !demoDir) {
-    console.error('usage: node browser_test.cjs play|gamepad|state|replay|faults|hidden|keys WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
+    console.error('usage: node browser_test.cjs play|gamepad|state|replay|faults|hidden|keys|download|offline|install|audit WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
     process.exit(2);
   }
   const session = await start(webBuild);

@@ -44,8 +44,17 @@ function share(frame, picture) {
 }
 
 // Runs in the page before its own scripts: counts the frames drawn on the canvas, notes when the
-// first one that is not black came, and taps the sound on its way to the speakers.
+// first one that is not black came, and taps the sound on its way to the speakers. A player's
+// browser starts a page's sound only after a key or a click; headless Chromium lets any page play
+// at once, so the sound is held back here as a browser would hold it.
 function watchPage() {
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...options) {
+      super(...options);
+      this.suspend();
+    }
+  };
   const watch = (window.__mw = { frames: [], firstShown: 0, analyser: null });
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
@@ -91,9 +100,8 @@ async function start(folder) {
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
-    // The page's sound is watched before the speakers, which stay silent here. As a player's
-    // browser does, Chromium starts a page's sound only after a key or a click.
-    args: ['--mute-audio', '--no-sandbox', '--autoplay-policy=user-gesture-required'],
+    // The page's sound is watched before the speakers, which stay silent here.
+    args: ['--mute-audio', '--no-sandbox'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {
@@ -124,14 +132,16 @@ async function openPage(session, viewport = { width: 1024, height: 768 }) {
   return { page, errors, lines };
 }
 
-// Counts what the page's requests brought over the network, as DevTools sees it: the bytes of
-// every response, headers included, once it has finished loading. count() is the sum so far.
-async function countBytes(page) {
-  const devtools = await page.context().newCDPSession(page);
-  await devtools.send('Network.enable');
+// Counts what the page's requests brought over the network, its workers' and service worker's
+// too, as DevTools reports them: the bytes of every response, headers included, once it has
+// finished loading. count() is the sum so far.
+function countBytes(page) {
   let bytes = 0;
-  devtools.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-  return { devtools, count: () => bytes };
+  const pending = [];
+  page.context().on('requestfinished', (request) => {
+    pending.push(request.sizes().then((s) => { bytes += s.responseHeadersSize + s.responseBodySize; }));
+  });
+  return { count: async () => { await Promise.all(pending); return bytes; } };
 }
 
 // The page hidden or shown again, as a browser tells it when its tab is left or its window
@@ -175,4 +185,4 @@ async function waitForPicture(page, picture, name, timeoutMs = 120000) {
   }
 }
 
-module.exports = { W, H, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture };
+module.exports = { W, H, CHROMIUM, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture };

@@ -59,6 +59,10 @@ std::string os_video_start();
 // Ctrl+W, Ctrl+T and Ctrl+N, which no page can keep. Ctrl then stops the hero nowhere by default,
 // as Ctrl held with W for up would close the page.
 bool os_ctrl_letters_taken();
+// Where the game's one thread is also the page's (a browser), hands the page back its thread for a
+// moment, so that a long start-up is no single long task that holds the page up. Nothing
+// elsewhere.
+void os_give_way();
 // The game's sound is held (a paused level) or goes on; a page suspends its sound graph meanwhile.
 void os_sound_held(bool held);
 // Whether the player may resize the window: not in a page, which scales the frame itself.

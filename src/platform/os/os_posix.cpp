@@ -193,6 +193,7 @@ std::string os_video_start() {
 }
 
 bool os_ctrl_letters_taken() { return false; }
+void os_give_way() {}
 void os_sound_held(bool) {}
 
 bool os_window_resizable() { return true; }

@@ -126,6 +126,8 @@ std::string os_video_start() {
 
 bool os_ctrl_letters_taken() { return true; }
 
+void os_give_way() { emscripten_sleep(0); }
+
 void os_sound_held(bool held) { mw_sound_held(held ? 1 : 0); }
 
 // The page scales the canvas to the browser's window; the canvas itself stays the frame's size.
