@@ -54,7 +54,8 @@ void translate(const SDL_Event& e, bool replay, const char** stop) {
     case SDL_WINDOWEVENT:
       // SDL's X11 driver already drops a focus-out undone at once. A replay has the recorded one.
       // A window hidden or minimized (a page's tab left, say) is not being played either.
-      if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+      if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+           e.window.event == SDL_WINDOWEVENT_HIDDEN ||
            e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
           !replay)
         queue_push(WM_KILLFOCUS, 0, 0);
