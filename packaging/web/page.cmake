@@ -31,11 +31,17 @@ foreach(kind js wasm data)
 endforeach()
 set(MW_FILES "{\n    ${files_json}}")
 
+# The tab's icon is in the page itself: one request fewer, and there offline too.
+execute_process(COMMAND base64 -w0 ${ICONS}/48x48/apps/marlo-and-wren.png OUTPUT_VARIABLE MW_TAB_ICON
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "base64 could not read the tab's icon")
+endif()
 file(COPY_FILE ${ICONS}/192x192/apps/marlo-and-wren.png ${DIR}/icon-192.png ONLY_IF_DIFFERENT)
 file(COPY_FILE ${ICONS}/512x512/apps/marlo-and-wren.png ${DIR}/icon-512.png ONLY_IF_DIFFERENT)
 file(COPY_FILE ${SCREENSHOT} ${DIR}/screenshot.png ONLY_IF_DIFFERENT)
 foreach(source ${SOURCE}/index.html ${SOURCE}/sw.js ${SOURCE}/marlo-and-wren.webmanifest
-       ${DIR}/icon-192.png ${DIR}/icon-512.png)
+       ${ICONS}/48x48/apps/marlo-and-wren.png ${DIR}/icon-192.png ${DIR}/icon-512.png)
   file(SHA256 ${source} sha256)
   string(APPEND build_sums ${sha256})
 endforeach()
