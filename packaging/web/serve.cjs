@@ -37,7 +37,9 @@ function serve(folder, port) {
         return;
       }
       server.sent += body.length;
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+      // Asked again at every use (nothing stale), which still lets the browser keep a page in its
+      // back/forward cache.
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
     });
   });
   server.asked = asked;

@@ -468,8 +468,9 @@ async function audit(session) {
 }
 
 // The page hidden (its tab left, its window minimized): on the title the song stops, the sound
-// graph suspended, and goes on when the page is seen again; in play the level pauses too, and
-// its sound stays held until the player resumes.
+// graph suspended, and goes on when the page is seen again; back from the back/forward cache it
+// stays quiet until a key; in play the level pauses too, and its sound stays held until the
+// player resumes.
 async function hidden(session) {
   const { page, errors } = await openPage(session);
   await page.goto(session.url);
@@ -498,6 +499,19 @@ async function hidden(session) {
   await setHidden(page, false);
   await step('the sound going on once the page is seen again', stateIs, 'running');
   await step('the title\'s song going on', () => window.__mw.loudness() > 0.01);
+
+  // Left for another page and back through the browser's back/forward cache: the page comes back
+  // quiet, and says so, until a key.
+  await page.evaluate(() => addEventListener('pageshow', (e) => { window.__restored = e.persisted; }));
+  await page.goto(session.url + 'marlo-and-wren.webmanifest');
+  await page.goBack({ waitUntil: 'commit' });
+  await step('the page back from the back/forward cache', () => window.__restored === true);
+  await step('the sound held once the page is back', stateIs, 'suspended');
+  assert.match(await page.evaluate(() => document.getElementById('note').textContent), /^Paused: press a key/);
+  await screenshot(page, 'back-from-the-cache.png');
+  await page.keyboard.press('F12');
+  await step('the sound going on after a key', stateIs, 'running');
+  await step('the title\'s song going on after a key', () => window.__mw.loudness() > 0.01);
 
   // In play the level pauses when the page is hidden, and stays paused once it is seen again.
   await page.keyboard.press('Enter');

@@ -102,6 +102,8 @@ async function start(folder) {
     headless: true,
     // The page's sound is watched before the speakers, which stay silent here.
     args: ['--mute-audio', '--no-sandbox'],
+    // The back/forward cache as a player's browser has it.
+    ignoreDefaultArgs: ['--disable-back-forward-cache'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {
