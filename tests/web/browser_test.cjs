@@ -503,7 +503,7 @@ async function hidden(session) {
   // Left for another page and back through the browser's back/forward cache: the page comes back
   // quiet, and says so, until a key.
   await page.evaluate(() => addEventListener('pageshow', (e) => { window.__restored = e.persisted; }));
-  await page.goto(session.url + 'marlo-and-wren.webmanifest');
+  await page.goto('about:blank');
   await page.goBack({ waitUntil: 'commit' });
   await step('the page back from the back/forward cache', () => window.__restored === true);
   await step('the sound held once the page is back', stateIs, 'suspended');
