@@ -21,14 +21,15 @@
 
   const canvas = document.getElementById('canvas');
 
+  // The game, once it runs.
+  const game = () => (window.Module && window.Module.calledRun ? window.Module : null);
+
   function press(action, down) {
-    const game = window.Module;
-    if (game && game._mw_press_action) game._mw_press_action(ACTIONS.indexOf(action), down ? 1 : 0);
+    if (game()) game()._mw_press_action(ACTIONS.indexOf(action), down ? 1 : 0);
   }
 
   function screen() {
-    const game = window.Module;
-    return game && game._mw_screen ? game.UTF8ToString(game._mw_screen()) : '';
+    return game() ? game().UTF8ToString(game()._mw_screen()) : '';
   }
 
   function element(tag, props, parent) {

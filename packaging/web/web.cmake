@@ -31,11 +31,14 @@ add_subdirectory(src)
 # ASYNCIFY lets the frame's wait hand control back to the browser, so that the game keeps its own
 # loop. Without threads, which a page has only with shared memory that plain hosting does not
 # give. SDL's audio asks for two library functions by name, listed in a file of their own: CMake
-# does not pass a "$" through to the link. Module.FS lets the tests put files in.
+# does not pass a "$" through to the link. Module.FS lets the tests put files in; the touch
+# controls ask the game for the screen that shows and press the actions' keys.
 target_link_options(marlo-and-wren PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
-  -sEXPORTED_RUNTIME_METHODS=[FS] --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]
+  -sEXPORTED_FUNCTIONS=[_main,_mw_screen,_mw_press_action]
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
   "SHELL:--preload-file ${MW_WEB_ASSETS}/images@/images"
   "SHELL:--preload-file ${MW_WEB_ASSETS}/SOUNDS@/SOUNDS"
   "SHELL:--preload-file ${MW_WEB_PATCHES}@/timidity")
@@ -51,3 +54,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMENT "Writing index.html"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+# The touch controls, beside the page that loads them.
+foreach(file touch.js touch.css)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+endforeach()

@@ -105,9 +105,10 @@ async function start(folder) {
   };
 }
 
-// A page of its own, watched, with every console error and page error kept in errors.
-async function openPage(session, viewport = { width: 1024, height: 768 }) {
-  const page = await session.browser.newPage({ viewport });
+// A page of its own, watched, with every console error and page error kept in errors. A device
+// adds to the viewport what a phone or a tablet has (deviceScaleFactor, isMobile, hasTouch).
+async function openPage(session, viewport = { width: 1024, height: 768 }, device = {}) {
+  const page = await session.browser.newPage({ viewport, ...device });
   const errors = [];
   const lines = [];
   page.on('console', (m) => {
@@ -120,6 +121,25 @@ async function openPage(session, viewport = { width: 1024, height: 768 }) {
   });
   await page.addInitScript(watchPage);
   return { page, errors, lines };
+}
+
+// The page's own Module gets more of a command line, and files, on their way in.
+async function passArguments(page, args, files = {}) {
+  await page.addInitScript(([more, contents]) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (!module) {
+          m.arguments.push(...more);
+          m.preRun = Object.entries(contents).map(([name, bytes]) =>
+            () => m.FS.writeFile(name, new Uint8Array(bytes)));
+        }
+        module = m;
+      },
+    });
+  }, [args, files]);
 }
 
 // The canvas's pixels, as RGB565; null while the canvas is not the game's 640x480 frame.
@@ -152,4 +172,4 @@ async function waitForPicture(page, picture, name, timeoutMs = 120000) {
   }
 }
 
-module.exports = { W, H, readBmp, share, start, openPage, frame, waitForPicture };
+module.exports = { W, H, readBmp, share, start, openPage, passArguments, frame, waitForPicture };
