@@ -7,13 +7,13 @@
 #include "platform/input/messages.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/video/window.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace {
-constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr const char* WINDOW_CLASS = "MANDW_CLASS";
 constexpr const char* WINDOW_TITLE = "Marlo and Wren";
 constexpr const char* WINDOW_ICON = "images\\icon.bmp";
@@ -54,7 +54,7 @@ int shell_main(int argc, char** argv) {
     return EXIT_DEMO_FAILED;
   }
   // Without its files the game still runs, only without the pictures and sounds.
-  if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+  if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM_NAME, platform_error());
   shell_apply_settings(options, settings, shell_recall(stderr));
   Window* window =
       platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
@@ -65,7 +65,7 @@ int shell_main(int argc, char** argv) {
   }
   main_window = window;
   if (!platform_set_window_icon(WINDOW_ICON))
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    fprintf(stderr, "%s: %s\n", PROGRAM_NAME, platform_error());
   app_instance = argv[0];
   game_init();
   int32_t exit_code = 0;

@@ -3,7 +3,7 @@
 # server of its own inside a temporary folder:
 #   wine_test.sh unit|walkthrough|window|installer WINDOWS_BUILD DEMO_FOLDER
 # unit runs the cross-built tests; the others take the game from the zip or the installer.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/stop-on-error.sh"
 
 part=${1:?usage: $0 PART WINDOWS_BUILD DEMO_FOLDER}
 build=$(cd "${2:?}" && pwd)

@@ -15,13 +15,12 @@
 #include <thread>
 
 #include "platform/os/os.h"
+#include "platform/program.h"
 #include "platform/video/display_path.h"
 
 namespace {
 constexpr int64_t NS_PER_S = 1000000000;
 constexpr int64_t NS_PER_TICK = 100;  // a waitable timer's unit
-constexpr const char* GAME_FOLDER = "\\marlo-and-wren";
-constexpr const char* LOG_NAME = "\\marlo-and-wren.log";
 constexpr UINT TIMER_RESOLUTION_MS = 1;
 constexpr unsigned LOG_PIPE_SIZE = 4096;
 constexpr int STDERR_FD = 2;
@@ -37,7 +36,7 @@ int log_pipe_in = -1;
 std::string folder_in(const char* variable) {
   const char* value = getenv(variable);
   if (value == nullptr || value[0] == '\0') return "";
-  return std::string(value) + GAME_FOLDER;
+  return std::string(value) + "\\" + PROGRAM_NAME;
 }
 
 bool handle_usable(DWORD which) {
@@ -59,7 +58,7 @@ void start_log() {
   const std::string folder = os_state_dir();
   if (folder.empty()) return;
   CreateDirectoryA(folder.c_str(), nullptr);
-  const std::string path = folder + LOG_NAME;
+  const std::string path = folder + "\\" + PROGRAM_NAME + ".log";
   // Started from Explorer, stderr goes nowhere, and the C runtime leaves its stream without a
   // file (-2) that freopen could replace: the log is opened as file 2 and the stream takes it.
   if (!has_own_stderr) {
@@ -125,7 +124,7 @@ void os_process_start() {
 }
 
 void os_report_fatal(const char* message) {
-  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
   if (!has_own_stderr)
     MessageBoxA(nullptr, message, "Marlo and Wren", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
@@ -194,16 +193,26 @@ std::string os_program_folder() {
 std::string os_config_dir() { return folder_in("APPDATA"); }
 std::string os_state_dir() { return folder_in("LOCALAPPDATA"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+  return false;
+}
+
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
   FILE* f = fopen(temporary.c_str(), "wb");
   if (f == nullptr) return false;
   bool ok = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 &&
             _commit(_fileno(f)) == 0;
   ok = fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const int why = ok ? EACCES : errno;
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is there already.
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(), flags)) {
+    const DWORD error = GetLastError();
+    const bool there = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    const int why = !ok ? errno : there ? EEXIST : EACCES;
     DeleteFileA(temporary.c_str());
     errno = why;
     return false;
