@@ -1,12 +1,10 @@
 // The page's touch controls: a steering pad and the Stop, Leave and Pause buttons, drawn by the
 // page beside the picture, and taps on the picture itself (Play or Quit on the title; the win and
 // lose pictures left). They press the keys the player's settings bind to each action, through the
-// game (Module._mw_press_action), so the game reads them as it reads the keyboard. Shown where the
+// game (mw_press_action), so the game reads them as it reads the keyboard. Shown where the
 // pointer is a finger, or once the page is touched; a key pressed hides them again.
 'use strict';
 (() => {
-  // The actions in the game's order (its KeyAction), by the settings' names.
-  const ACTIONS = ['up', 'down', 'left', 'right', 'stop', 'leave', 'pause', 'confirm'];
   const W = 640, H = 480;
   // Where the title draws its two items, in the frame's pixels: each row holds the word and the
   // two heroes' places that light up when it is chosen.
@@ -24,8 +22,16 @@
   // The game, once it runs.
   const game = () => (window.Module && window.Module.calledRun ? window.Module : null);
 
+  // The game's actions by their names in the settings ("up", "stop", "confirm"), asked once.
+  let actions = null;
   function press(action, down) {
-    if (game()) game()._mw_press_action(ACTIONS.indexOf(action), down ? 1 : 0);
+    const g = game();
+    if (!g) return;
+    if (!actions) {
+      actions = new Map();
+      for (let i = 0, name; (name = g._mw_action_name(i)); ++i) actions.set(g.UTF8ToString(name), i);
+    }
+    if (actions.has(action)) g._mw_press_action(actions.get(action), down ? 1 : 0);
   }
 
   function screen() {

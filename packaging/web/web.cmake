@@ -37,7 +37,7 @@ target_link_options(marlo-and-wren PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
   -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]
-  -sEXPORTED_FUNCTIONS=[_main,_mw_screen,_mw_press_action]
+  -sEXPORTED_FUNCTIONS=[_main,_mw_screen,_mw_action_name,_mw_press_action]
   --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
   "SHELL:--preload-file ${MW_WEB_ASSETS}/images@/images"
   "SHELL:--preload-file ${MW_WEB_ASSETS}/SOUNDS@/SOUNDS"
