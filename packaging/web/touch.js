@@ -60,8 +60,11 @@
     textContent: 'Tap Play or Quit on the picture. The pad steers; tap a win or lose picture to go on.',
   }, controls);
 
+  // The page's note says "tap" for "press a key or click" while they show.
   function show(shown) {
+    if (document.body.classList.contains('touch') === shown) return;
     document.body.classList.toggle('touch', shown);
+    window.dispatchEvent(new Event('mw-touch'));
   }
   const coarse = matchMedia('(pointer: coarse)');
   show(coarse.matches);
