@@ -117,10 +117,11 @@ async function start(folder) {
   };
 }
 
-// A page of its own, watched, with every console error and page error kept in errors. A device
-// adds to the viewport what a phone or a tablet has (deviceScaleFactor, isMobile, hasTouch).
-async function openPage(session, viewport = { width: 1024, height: 768 }, device = {}) {
-  const page = await session.browser.newPage({ viewport, ...device });
+// A page of its own, watched, with every console error and page error kept in errors. options
+// go to its browser context (serviceWorkers: 'block', say; a phone's deviceScaleFactor, isMobile
+// and hasTouch).
+async function openPage(session, viewport = { width: 1024, height: 768 }, options = {}) {
+  const page = await session.browser.newPage({ viewport, ...options });
   const errors = [];
   const lines = [];
   page.on('console', (m) => {
