@@ -236,6 +236,13 @@ std::string run_once(Program* game, Program* bare, const char* preload, int seco
   return wrong;
 }
 
+// The game and its X server against the bare program and its X server, at most: play may cost
+// more on a small screen, where the bare program's whole frames cost little.
+double goal(const std::string& scene, int width) {
+  if (scene == "paused") return 0.1;
+  return scene == "level1" && width <= 1280 ? 0.3 : 0.2;
+}
+
 const char* path_name(DisplayPath path) {
   return path == DISPLAY_PATH_OPENGL ? "opengl" : "surface";
 }
@@ -425,6 +432,9 @@ int main(int argc, char** argv) {
     printf("\nScene: %s\n%-34s %-24s %-24s %s\n", scene.c_str(), "", "game", "bare",
            "game against bare");
     gathered.print(scene == "level1");
+    // The goals are for the game as it starts; a game handed other options is only measured.
+    if (game_args.empty())
+      printf("goal: both together at most x%.1f of the bare program's\n", goal(scene, width));
   }
   for (pid_t& s : servers) process_stop(&s, SIGTERM);
   return failed ? 1 : 0;
