@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, each part in a Wine prefix and (where a window is needed) an X
 # server of its own inside a temporary folder:
-#   wine_test.sh unit|walkthrough|window|installer WINDOWS_BUILD DEMO_FOLDER
+#   wine_test.sh unit|walkthrough|window|installer|installer-pages WINDOWS_BUILD DEMO_FOLDER
 # unit runs the cross-built tests; the others take the game from the zip or the installer.
 set -euo pipefail
 
@@ -79,6 +79,51 @@ replay_line() {
   shift
   SDL_AUDIODRIVER=dummy "$wine" "$exe" --window --replay "$(windows_path "$demos/walkthrough.demo")" "$@" \
     2>"$tmp/replay.err" | tr -d '\r' | tail -n 1
+}
+
+# Waits (up to a minute) for the screen to show another page than the last one, drawn whole (two
+# screenshots alike), and keeps it as NAME.png.
+next_page() {
+  local name=$1 shot=$tmp/shot.png
+  for _ in $(seq 600); do
+    import -window root "$shot"
+    if [[ $(compare -metric AE "$shot" "$tmp/page.png" null: 2>&1) != 0 ]]; then
+      sleep 0.2
+      import -window root "$tmp/again.png"
+      if [[ $(compare -metric AE "$shot" "$tmp/again.png" null: 2>&1) == 0 ]]; then
+        cp "$shot" "$tmp/page.png"
+        cp "$shot" "$shots/$name.png"
+        return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  fail "the installer did not go on to its page $name"
+}
+
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# The values of the game's Add/Remove Programs entry, one "name=value" a line in UTF-8 (reg
+# query writes in the console's code page, reg export in UTF-16).
+entry_values() {
+  "$wine" reg export "$uninstall_key\marlo-and-wren" "$(windows_path "$tmp/entry.reg")" /y >/dev/null
+  iconv -f UTF-16 -t UTF-8 "$tmp/entry.reg" | tr -d '\r' |
+    sed -n 's/^"\([A-Za-z]*\)"=\(dword:\)\?"\?\(.*\)"\?$/\1=\3/p' | sed 's/"$//; s/\\\\/\\/g'
+}
+# Exactly one entry for the game, for the copy in the folder.
+check_entry() {
+  local folder=$1 values wanted
+  values=$(entry_values)
+  for wanted in "DisplayName=Marlo and Wren" "DisplayVersion=$version" \
+    "DisplayIcon=$folder\marlo-and-wren.exe,0" \
+    "Publisher=The Marlo and Wren developers" "InstallLocation=$folder" \
+    "NoModify=00000001" "NoRepair=00000001"; do
+    grep -qxF "$wanted" <<<"$values" || fail "the entry has no $wanted: $values"
+  done
+  ((16#$(sed -n 's/^EstimatedSize=//p' <<<"$values") > 1000)) || fail "the entry has no size: $values"
+  "$wine" reg export "$uninstall_key" "$(windows_path "$tmp/all.reg")" /y >/dev/null
+  local entries
+  entries=$(iconv -f UTF-16 -t UTF-8 "$tmp/all.reg" | grep -c '^"DisplayName"="Marlo and Wren"' || true)
+  ((entries == 1)) || fail "$entries entries in Add/Remove Programs"
 }
 
 case "$part" in
@@ -163,21 +208,73 @@ case "$part" in
 
   installer)
     start_x
-    installed="$WINEPREFIX/drive_c/Program Files/Marlo and Wren"
+    # Into a folder of letters outside any code page, whose parent the installer makes too.
+    folder='C:\Spiele\Łódź ゲーム'
+    installed="$WINEPREFIX/drive_c/Spiele/Łódź ゲーム"
+    version=$(basename "$build"/marlo-and-wren-*-setup.exe | sed 's/^marlo-and-wren-//; s/-setup.exe$//')
     menu_entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Marlo and Wren.lnk"
-    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marlo-and-wren'
-    "$wine" "$build"/marlo-and-wren-*-setup.exe /S
+    # NSIS takes /D= only unquoted, as the last word of its command line: cmd passes it on so.
+    "$wine" cmd /c "$(windows_path "$(echo "$build"/marlo-and-wren-*-setup.exe)") /S /D=$folder"
     "$wineserver" -w
-    [[ -f "$installed/marlo-and-wren.exe" ]] || fail "nothing installed in Program Files"
+    [[ -f "$installed/marlo-and-wren.exe" ]] || fail "nothing installed in $folder"
     [[ -f "$menu_entry" ]] || fail "no Start menu entry"
-    "$wine" reg query "$key" /v UninstallString >/dev/null || fail "no uninstaller registered"
+    check_entry "$folder"
+    # The installer and the uninstaller it wrote show the game's own icons, all of its sizes.
+    wrestool -x -t 14 "$installed/marlo-and-wren.exe" >"$tmp/game.ico"
+    for exe in "$build"/marlo-and-wren-*-setup.exe "$installed/uninstall.exe"; do
+      wrestool -x -t 14 "$exe" >"$tmp/other.ico"
+      cmp -s "$tmp/game.ico" "$tmp/other.ico" || fail "$(basename "$exe") has another icon than the game"
+    done
     line=$(cd "$tmp" && replay_line "$installed/marlo-and-wren.exe" --replay-fast)
     [[ "$line" == "$expected_line" ]] || fail "the installed game replayed: $line"
+    # Run again, it offers the same folder, and installs over the first copy.
+    "$wine" "$build"/marlo-and-wren-*-setup.exe /S
+    "$wineserver" -w
+    [[ ! -e "$WINEPREFIX/drive_c/Program Files/Marlo and Wren" ]] || fail "a second copy in Program Files"
+    check_entry "$folder"
+    line=$(cd "$tmp" && replay_line "$installed/marlo-and-wren.exe" --replay-fast)
+    [[ "$line" == "$expected_line" ]] || fail "the upgraded game replayed: $line"
     "$wine" "$installed/uninstall.exe" /S
     "$wineserver" -w
-    [[ ! -e "$installed" ]] || fail "left behind: $(find "$installed")"
+    [[ ! -e "$WINEPREFIX/drive_c/Spiele" ]] || fail "left behind: $(find "$WINEPREFIX/drive_c/Spiele")"
     [[ ! -e "$menu_entry" ]] || fail "the Start menu entry is left"
-    if "$wine" reg query "$key" >/dev/null 2>&1; then fail "the uninstaller is still registered"; fi
+    if "$wine" reg query "$uninstall_key\marlo-and-wren" >/dev/null 2>&1; then fail "the uninstaller is still registered"; fi
+    ;;
+
+  installer-pages)
+    # Clicked through as a player would, on a desktop with a window manager.
+    start_x
+    openbox --sm-disable >/dev/null 2>&1 &
+    shots=$build/screenshots/installer
+    rm -rf "$shots"
+    mkdir -p "$shots"
+    import -window root "$tmp/page.png"
+    "$wine" "$build"/marlo-and-wren-*-setup.exe &
+    setup=$(xdotool search --sync --name '^Marlo and Wren Setup$' | head -n 1)
+    next_page 1-welcome
+    xdotool windowfocus --sync "$setup" key Return
+    next_page 2-folder
+    xdotool windowfocus --sync "$setup" key ctrl+a type 'C:\Spiele\Zoës Spiele'
+    xdotool windowfocus --sync "$setup" key Return
+    next_page 3-installed
+    installed="$WINEPREFIX/drive_c/Spiele/Zoës Spiele"
+    [[ -f "$installed/marlo-and-wren.exe" ]] || fail "nothing installed in the folder typed"
+    xdotool windowfocus --sync "$setup" key Return
+    next_page 4-finish
+    # Finish, with "Play Marlo and Wren now" ticked, starts the game.
+    xdotool windowfocus --sync "$setup" key Return
+    xdotool search --sync --name '^Marlo and Wren$' >/dev/null
+    "$wine" taskkill /im marlo-and-wren.exe >/dev/null
+    "$wineserver" -w
+    import -window root "$tmp/page.png"
+    "$wine" "$installed/uninstall.exe" &
+    uninstall=$(xdotool search --sync --name '^Marlo and Wren Uninstall' | head -n 1)
+    next_page 5-uninstall
+    xdotool windowfocus --sync "$uninstall" key Return
+    next_page 6-uninstalled
+    xdotool windowfocus --sync "$uninstall" key Return
+    "$wineserver" -w
+    [[ ! -e "$WINEPREFIX/drive_c/Spiele" ]] || fail "left behind: $(find "$WINEPREFIX/drive_c/Spiele")"
     ;;
 
   *) fail "no part $part" ;;
