@@ -12,8 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
-
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 constexpr int FRAME_W = 640, FRAME_H = 480;

@@ -31,7 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "platform/video/display_path.h"
 #include "present_trace.h"
 #include "x_session.h"
 

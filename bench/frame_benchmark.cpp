@@ -13,7 +13,8 @@
 #include "graphics/display.h"
 #include "graphics/sprite.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/surfaces/surface.h"
+#include "platform/video/window.h"
 
 namespace {
 constexpr int W = 640, H = 480;

@@ -13,6 +13,7 @@
 
 #include "game/state.h"
 #include "platform/platform.h"
+#include "platform/video/window.h"
 #include "shell/shell.h"
 
 namespace {
@@ -57,7 +58,10 @@ void BM_StartupToFirstTitleFrame(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_StartupToFirstTitleFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_StartupToFirstTitleFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", getenv("DISPLAY") ? "x11" : "dummy", 0);

@@ -1,5 +1,5 @@
 # The demo reader's own source is built a second time with coverage for the fuzzer to steer by.
-add_library(mw_demo_file_fuzzed STATIC ${PROJECT_SOURCE_DIR}/src/platform/demo_file.cpp)
+add_library(mw_demo_file_fuzzed STATIC ${PROJECT_SOURCE_DIR}/src/platform/demo/demo_file.cpp)
 target_compile_options(mw_demo_file_fuzzed PRIVATE -fsanitize=fuzzer-no-link)
 target_include_directories(mw_demo_file_fuzzed PUBLIC ${PROJECT_SOURCE_DIR}/src)
 

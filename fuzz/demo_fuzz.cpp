@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/demo_file.h"
+#include "platform/demo/demo_file.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 
 namespace {
 DemoFrame frame, again;
@@ -23,7 +25,8 @@ bool same(const DemoFrame& a, const DemoFrame& b) {
     const Message &m = a.messages[i], &n = b.messages[i];
     if (m.message != n.message || m.wparam != n.wparam || m.lparam != n.lparam) return false;
   }
-  return lists_equal(a.keys, b.keys, a.key_count, 1) && lists_equal(a.ticks, b.ticks, a.tick_count, 4) &&
+  return lists_equal(a.keys, b.keys, a.key_count, 1) &&
+         lists_equal(a.ticks, b.ticks, a.tick_count, 4) &&
          lists_equal(a.times, b.times, a.time_count, 8);
 }
 

@@ -1,9 +1,9 @@
 # The WAV loader, built with the fuzzer's coverage so that it can steer by the loader's branches.
 set(wav_loader_sources
     ${PROJECT_SOURCE_DIR}/src/audio/sound.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/audio.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/audio_log.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/riff.cpp)
+    ${PROJECT_SOURCE_DIR}/src/platform/audio/mixer.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/audio/mixer_log.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/audio/riff.cpp)
 add_library(wav_fuzz_loader OBJECT ${wav_loader_sources})
 target_compile_options(wav_fuzz_loader PRIVATE -fsanitize=fuzzer-no-link)
 target_include_directories(wav_fuzz_loader PUBLIC ${PROJECT_SOURCE_DIR}/src)

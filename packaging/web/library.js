@@ -1,4 +1,4 @@
-// The page's side of the browser's platform file (src/platform/os_web.cpp), linked in with
+// The page's side of the browser's platform file (src/platform/os/os_web.cpp), linked in with
 // --js-library.
 mergeInto(LibraryManager.library, {
   // Fills the folder from the browser's storage (IndexedDB), then writes it back every save_ms

@@ -1,7 +1,7 @@
 #include "audio/music.h"
 
 #include "audio/sound.h"
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
 
 MusicSlot music_table[MUSIC_SLOTS];
 MusicPerformance* performance = nullptr;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/riff.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/riff.h"
 
 SoundSlot sound_table[SOUND_SLOTS];
 SoundDevice* direct_sound = nullptr;

@@ -13,7 +13,7 @@
 #include "audio/sound.h"
 #include "game/records.h"
 #include "graphics/display.h"
-#include "platform/platform.h"
+#include "platform/files/files.h"
 
 namespace {
 constexpr uint32_t SOUND_CONTROL_FLAGS = 0xE0;  // frequency, pan and volume controls

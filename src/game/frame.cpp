@@ -5,7 +5,8 @@
 #include "game/state.h"
 #include "graphics/display.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/input/keys.h"
+#include "platform/time/clock.h"
 
 namespace {
 constexpr int32_t SCREEN_W = 640;

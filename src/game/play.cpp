@@ -5,7 +5,7 @@
 #include "game/levels.h"
 #include "game/records.h"
 #include "game/state.h"
-#include "platform/platform.h"
+#include "platform/input/keys.h"
 
 namespace {
 constexpr int32_t HERO_STEP = 6;

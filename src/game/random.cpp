@@ -1,6 +1,6 @@
 #include "game/random.h"
 
-#include "platform/platform.h"
+#include "platform/time/clock.h"
 
 namespace {
 // The C standard's sample generator: small, portable and well known.

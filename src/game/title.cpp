@@ -3,7 +3,8 @@
 #include "game/levels.h"
 #include "game/records.h"
 #include "game/state.h"
-#include "platform/platform.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 
 namespace {
 enum : int32_t { CHOICE_PLAY = 0, CHOICE_QUIT = 1 };

@@ -5,7 +5,10 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/files/files.h"
+#include "platform/surfaces/surface.h"
+#include "platform/time/clock.h"
+#include "platform/video/screen.h"
 
 DisplayDevice* direct_draw = nullptr;
 Surface* primary_surface = nullptr;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/surface.h"
+#include "platform/surfaces/surface.h"
 
 struct PaletteEntry {
   uint8_t red, green, blue, flags;

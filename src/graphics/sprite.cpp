@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/display.h"
+#include "platform/surfaces/surface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graphics/bitmap.h"
-#include "platform/surface.h"
+#include "platform/surfaces/surface.h"
 
 enum : uint32_t {
   SPRITE_SINGLE_FRAME = 0x01,

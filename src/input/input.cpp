@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/controller.h"
+#include "platform/input/controller.h"
 
 InputSystem* direct_input = nullptr;
 InputDevice* keyboard_device = nullptr;

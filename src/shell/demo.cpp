@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/state.h"
-#include "platform/platform.h"
+#include "platform/demo/demo.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 

@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "game/state.h"
+#include "platform/audio/volume.h"
+#include "platform/files/user_files.h"
+#include "platform/input/bindings.h"
+#include "platform/platform.h"
+#include "platform/video/scale.h"
+#include "platform/video/window.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

@@ -3,6 +3,10 @@
 #include "shell/settings.h"
 
 #include "game/state.h"
+#include "platform/files/user_files.h"
+#include "platform/input/bindings.h"
+#include "platform/video/scale.h"
+#include "platform/video/window.h"
 
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0

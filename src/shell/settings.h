@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/input/bindings.h"
+#include "platform/video/scale.h"
+#include "platform/video/window.h"
 
 constexpr int32_t SETTING_UNSET = -1;
 

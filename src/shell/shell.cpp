@@ -2,8 +2,12 @@
 #include <cstdio>
 
 #include "game/state.h"
-#include "platform/os.h"
+#include "platform/demo/demo.h"
+#include "platform/files/files.h"
+#include "platform/input/messages.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/video/window.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include "platform/demo/demo.h"
 
 // The whole program: window, start-up, the pump until the quit request, shutdown. Returns the
 // exit code.

@@ -6,7 +6,8 @@
 #include "game/records.h"
 #include "graphics/display.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/input/messages.h"
+#include "platform/video/window.h"
 #include "shell/shell.h"
 
 namespace {

@@ -2,7 +2,9 @@
 #include "audio/music.h"
 #include "game/records.h"
 #include "game/state.h"
-#include "platform/platform.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
+#include "platform/video/window.h"
 #include "shell/shell.h"
 
 namespace {

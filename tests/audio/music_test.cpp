@@ -11,7 +11,7 @@
 
 #include "audio/sound.h"
 #include "fixtures.h"
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

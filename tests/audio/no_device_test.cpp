@@ -5,7 +5,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "fixtures.h"
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "fixtures.h"
-#include "platform/audio.h"
-#include "platform/platform.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/volume.h"
 
 namespace {
 

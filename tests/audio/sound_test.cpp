@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "fixtures.h"
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/demo_file.h"
+#include "platform/demo/demo_file.h"
 #include "x_session.h"
 
 namespace {

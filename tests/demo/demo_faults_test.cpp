@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_file.h"
+#include "platform/input/messages.h"
 #include "program.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/demo_file.h"
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_file.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

@@ -11,7 +11,10 @@
 
 #include "game/records.h"
 #include "game/state.h"
+#include "platform/demo/demo.h"
+#include "platform/input/keys.h"
 #include "platform/platform.h"
+#include "platform/video/window.h"
 #include "player.h"
 #include "shell/shell.h"
 

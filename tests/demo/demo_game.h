@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/demo/demo.h"
 
 // What a recording or a replay ended with: the summary line (frames, final screen, checksums) and
 // the messages it gave.

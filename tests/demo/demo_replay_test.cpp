@@ -11,8 +11,12 @@
 
 #include "demo_game.h"
 #include "game/state.h"
-#include "platform/demo_file.h"
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_file.h"
+#include "platform/input/keys.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/video/window.h"
 #include "player.h"
 #include "shell/shell.h"
 

@@ -1,4 +1,6 @@
 #include "program.h"
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/demo_file.h"
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_file.h"
 
 struct Ran {
   int code;  // the exit code, or 128 and the signal that ended it

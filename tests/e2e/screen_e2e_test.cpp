@@ -2,6 +2,7 @@
 // fill the screen scaled and centred, with black bars on the long sides; the window carries its
 // title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back, and
 // nothing else.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,8 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
-#include "platform/surface.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "platform/surfaces/surface.h"
+#include "platform/video/display_path.h"
+#include "platform/video/scale.h"
+#include "platform/video/screen.h"
+#include "platform/video/window.h"
 #include "x_session.h"
 
 namespace {

@@ -6,6 +6,9 @@
 #include "game/state.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/surfaces/surface.h"
+#include "platform/time/clock.h"
 
 namespace {
 constexpr int32_t NO_SCREEN = 0;  // a state with no handler

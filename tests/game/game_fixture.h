@@ -18,8 +18,13 @@
 #include "game/state.h"
 #include "graphics/bitmap.h"
 #include "graphics/display.h"
-#include "platform/audio.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/surfaces/surface.h"
+#include "platform/video/window.h"
 #include "shell/shell.h"
 
 // A picture file's pixels as the game's loader reads them, read once per test.

@@ -2,7 +2,10 @@
 
 #include "game_fixture.h"
 #include "input/input.h"
-#include "platform/controller.h"
+#include "platform/input/controller.h"
+#include "platform/input/keys.h"
+#include "platform/platform.h"
+#include "platform/script/script.h"
 
 namespace {
 bool guid_is_zero(const DeviceGuid& g) {

@@ -2,6 +2,7 @@
 
 #include "game/random.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
 
 TEST(RandomTest, FollowsTheStandardSampleGeneratorFromSeedOne) {
   // The first draws of the C standard's sample generator after srand(1).

@@ -3,6 +3,8 @@
 #include "audio/music.h"
 #include "game_fixture.h"
 #include "input/input.h"
+#include "platform/surfaces/surface.h"
+#include "platform/time/clock.h"
 
 namespace {
 // Whether a frame surface holds the w x h block of the picture file at (cx, cy).

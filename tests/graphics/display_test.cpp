@@ -10,6 +10,10 @@
 #include "fixtures.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/surfaces/surface.h"
+#include "platform/time/clock.h"
+#include "platform/video/screen.h"
 
 namespace {
 

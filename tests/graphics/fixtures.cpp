@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "platform/surfaces/surface.h"
 
 #include <unistd.h>
 

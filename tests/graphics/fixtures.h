@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats.h"
-#include "platform/surface.h"
+#include "platform/surfaces/surface.h"
 
 // A file of its own in the temporary folder, removed when the value goes.
 struct TempFile {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "platform/surface.h"
+#include "platform/surfaces/surface.h"
 
 namespace {
 // Not a whole number of tiles either way, so that the edge tiles are partial.

@@ -8,6 +8,8 @@
 #include "graphics/display.h"
 #include "graphics/sprite.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/surfaces/surface.h"
 
 namespace {
 

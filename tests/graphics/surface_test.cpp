@@ -2,7 +2,8 @@
 
 #include "fixtures.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/script/script.h"
+#include "platform/surfaces/surface.h"
 
 namespace {
 

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/controller.h"
+#include "platform/input/controller.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/video/window.h"
 
 namespace {
 constexpr int32_t VK_P = 'P';

@@ -1,9 +1,12 @@
 // The choice of the display path: the forcing variable first, then the machine's OpenGL.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "platform/video/display_path.h"
 
 namespace {
 const char* name(DisplayPath path) {

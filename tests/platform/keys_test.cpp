@@ -1,12 +1,20 @@
 // The real layer on SDL's dummy video driver: SDL's key and quit events become window messages and
 // key state, and the screen takes frames.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "platform/internal.h"
-#include "platform/surface.h"
+#include "platform/audio/volume.h"
+#include "platform/input/bindings.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
+#include "platform/platform.h"
+#include "platform/surfaces/surface.h"
+#include "platform/video/display_path.h"
+#include "platform/video/screen.h"
+#include "platform/video/window.h"
 
 namespace {
 constexpr int W = 640, H = 480;

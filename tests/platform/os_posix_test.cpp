@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace {
 void set_or_unset(const char* name, const char* value) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace {
 namespace fs = std::filesystem;

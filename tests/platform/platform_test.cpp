@@ -11,8 +11,15 @@
 
 #include <unistd.h>
 
+#include "platform/files/files.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/script/script.h"
+#include "platform/surfaces/surface.h"
+#include "platform/time/clock.h"
+#include "platform/video/screen.h"
+#include "platform/video/window.h"
 
 namespace fs = std::filesystem;
 

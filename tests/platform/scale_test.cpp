@@ -1,7 +1,8 @@
 // The scale rule: where the 640x480 frame goes in a window or on a screen of any size.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/video/scale.h"
+#include "platform/video/screen.h"
 
 namespace {
 struct Case {

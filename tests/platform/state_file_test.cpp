@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/files/user_files.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // What reaches the window when only the changed parts of a frame are sent: the same pixels as a
 // whole copy at every frame of a played game, every one-pixel change, nothing for a still frame,
 // everything after a new size or an expose.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,8 +14,15 @@
 #include "game/state.h"
 #include "game_fixture.h"
 #include "graphics/display.h"
-#include "platform/internal.h"
-#include "platform/surface.h"
+#include "platform/input/events.h"
+#include "platform/input/keys.h"
+#include "platform/platform.h"
+#include "platform/surfaces/surface.h"
+#include "platform/video/changed_parts.h"
+#include "platform/video/display_path.h"
+#include "platform/video/scale.h"
+#include "platform/video/screen.h"
+#include "platform/video/window.h"
 #include "player.h"
 #include "shell/shell.h"
 
@@ -288,7 +296,7 @@ class DummyScreen : public ::testing::Test {
     e.window.event = event;
     e.window.windowID = SDL_GetWindowID(window_sdl());
     SDL_PushEvent(&e);
-    platform_poll_events();
+    events_poll();
   }
 
   Surface* frame_ = nullptr;
@@ -312,7 +320,7 @@ TEST_F(DummyScreen, AStillFrameSendsNothingAndAResizeOrAnExposeSendsAll) {
   EXPECT_EQ(present(), 0);
 
   SDL_SetWindowSize(window_sdl(), 1000, 700);
-  platform_poll_events();
+  events_poll();
   present(&whole);
   EXPECT_TRUE(whole) << "after a resize";
   EXPECT_EQ(present(), 0);

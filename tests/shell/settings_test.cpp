@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "game/state.h"
+#include "platform/audio/volume.h"
+#include "platform/input/bindings.h"
+#include "platform/video/scale.h"
+#include "platform/video/window.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 

@@ -13,7 +13,12 @@
 #include "game/records.h"
 #include "game/state.h"
 #include "graphics/display.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
 #include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/time/clock.h"
+#include "platform/video/window.h"
 #include "shell/shell.h"
 
 namespace {

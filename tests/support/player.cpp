@@ -8,7 +8,9 @@
 #include "game/records.h"
 #include "game/state.h"
 #include "graphics/display.h"
-#include "platform/platform.h"
+#include "platform/input/keys.h"
+#include "platform/input/messages.h"
+#include "platform/script/script.h"
 #include "shell/shell.h"
 
 namespace {

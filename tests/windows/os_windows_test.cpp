@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace {
 TEST(OsWindowsFolders, AppDataAndLocalAppDataElseNone) {

@@ -1,0 +1,62 @@
+// What differs between operating systems, behind one small interface. Each system has a file of
+// its own (os_posix.cpp, os_windows.cpp, ...), and CMake builds the one for the target. Nothing
+// here includes a system's headers, so any file of the game may include it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct SDL_Window;
+
+// First thing in main: what the system needs before the game prints or runs (on Windows the
+// console it was started from, the log, the timer's resolution, given back at exit).
+void os_process_start();
+// A problem that stops the game, told the player in the way this system has (the message without
+// the program's name).
+void os_report_fatal(const char* message);
+
+// The monotonic clock, and a sleep to an absolute instant of it that neither spins nor ends early.
+int64_t os_monotonic_ns();
+void os_sleep_until(int64_t deadline_ns);
+
+// Opens a file with fopen's mode, to read ("r...") or to write from its start ("w...", made when
+// missing), only when it is a regular file and without waiting on one that would block (a FIFO
+// with no writer or reader); null, with errno set, when it is not. A file to write is emptied only
+// once it is known to be regular.
+FILE* os_open_regular(const char* path, const char* mode);
+// The absolute form of a path that exists, without "." or ".."; false when it cannot be had.
+bool os_real_path(const char* path, std::string* out);
+// The folder of the program's own file, ending in its separator; empty when it cannot be found.
+std::string os_program_folder();
+// Where the game keeps its settings, and where it keeps what it writes as it plays (records,
+// logs); empty when the system gives no such place. The folders need not exist yet.
+std::string os_config_dir();
+std::string os_state_dir();
+// Replaces the file at path (its folder there already) whole or not at all: the text goes to a
+// temporary file beside it, reaches the disk, and is renamed over it. False, with errno set, when
+// it cannot be done; no temporary file is left then.
+bool os_replace_file(const std::string& path, const std::string& text);
+
+// Whether a device that draws in hardware is present; without one only a software OpenGL is left.
+bool os_gpu_device_present();
+// The OpenGL renderer's name, asked while this process goes on (where the system lets it), so
+// that this one does not load OpenGL's drivers for nothing; the finish waits for the answer,
+// empty when there is no OpenGL.
+struct RendererProbe {
+  int process;
+  int fd;
+};
+RendererProbe os_renderer_probe_start();
+std::string os_renderer_probe_finish(RendererProbe probe);
+
+// Names the window's class for the window system, before video starts.
+void os_set_window_class(const char* class_name);
+// Starts SDL's video on a driver that shows the game here; the reason when none does (empty when
+// it started).
+std::string os_video_start();
+// Whether the player may resize the window: not in a page, which scales the frame itself.
+bool os_window_resizable();
+// Whether a full-screen request has someone to carry it out (false: the window covers the
+// desktop by itself).
+bool os_fullscreen_by_system(SDL_Window* w);

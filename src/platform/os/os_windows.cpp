@@ -1,0 +1,233 @@
+// The operating-system interface on Windows. windows.h stays in here: its WM_* and VK_* macros
+// would clash with the platform's own names.
+#define WIN32_LEAN_AND_MEAN
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <timeapi.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/os/os.h"
+#include "platform/video/display_path.h"
+
+namespace {
+constexpr int64_t NS_PER_S = 1000000000;
+constexpr int64_t NS_PER_TICK = 100;  // a waitable timer's unit
+constexpr const char* GAME_FOLDER = "\\marlo-and-wren";
+constexpr const char* LOG_NAME = "\\marlo-and-wren.log";
+constexpr UINT TIMER_RESOLUTION_MS = 1;
+constexpr unsigned LOG_PIPE_SIZE = 4096;
+constexpr int STDERR_FD = 2;
+// Windows 10 1803 on; older headers lack its name.
+constexpr DWORD TIMER_HIGH_RESOLUTION = 0x2;
+
+// Whether the game was started where its lines can be read (a console, a pipe, a file): there a
+// problem is printed; otherwise it also gets a message box.
+bool has_own_stderr = false;
+std::thread log_thread;
+int log_pipe_in = -1;
+
+std::string folder_in(const char* variable) {
+  const char* value = getenv(variable);
+  if (value == nullptr || value[0] == '\0') return "";
+  return std::string(value) + GAME_FOLDER;
+}
+
+bool handle_usable(DWORD which) {
+  HANDLE h = GetStdHandle(which);
+  return h != nullptr && h != INVALID_HANDLE_VALUE;
+}
+
+// A GUI program gets no console; one started from a console prints there all the same.
+void attach_console() {
+  if (handle_usable(STD_ERROR_HANDLE)) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!handle_usable(STD_OUTPUT_HANDLE)) freopen("CONOUT$", "w", stdout);
+  freopen("CONOUT$", "w", stderr);
+}
+
+// Every line on stderr also goes to the log: stderr becomes a pipe, whose reader copies each
+// write to the log file and to where stderr went before.
+void start_log() {
+  const std::string folder = os_state_dir();
+  if (folder.empty()) return;
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string path = folder + LOG_NAME;
+  // Started from Explorer, stderr goes nowhere, and the C runtime leaves its stream without a
+  // file (-2) that freopen could replace: the log is opened as file 2 and the stream takes it.
+  if (!has_own_stderr) {
+    const int fd =
+        _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return;
+    if (fd != STDERR_FD) {
+      _dup2(fd, STDERR_FD);
+      _close(fd);
+    }
+    if (FILE* log = _fdopen(STDERR_FD, "w")) {
+      *stderr = *log;
+      setvbuf(stderr, nullptr, _IONBF, 0);
+    }
+    return;
+  }
+  FILE* log = fopen(path.c_str(), "w");
+  if (log == nullptr) return;
+  int fds[2];
+  if (_pipe(fds, LOG_PIPE_SIZE, _O_BINARY) != 0) {
+    fclose(log);
+    return;
+  }
+  fflush(stderr);
+  const int before = _dup(_fileno(stderr));
+  if (_dup2(fds[1], _fileno(stderr)) != 0) {
+    _close(fds[0]);
+    _close(fds[1]);
+    if (before >= 0) _close(before);
+    fclose(log);
+    return;
+  }
+  _close(fds[1]);
+  log_pipe_in = fds[0];
+  log_thread = std::thread([log, before] {
+    char buffer[LOG_PIPE_SIZE];
+    int got;
+    while ((got = _read(log_pipe_in, buffer, sizeof buffer)) > 0) {
+      fwrite(buffer, 1, size_t(got), log);
+      fflush(log);
+      if (before >= 0) _write(before, buffer, unsigned(got));
+    }
+    fclose(log);
+    if (before >= 0) _close(before);
+  });
+  // At exit stderr's end of the pipe closes, and the reader writes the rest before it stops.
+  atexit([] {
+    fflush(stderr);
+    _close(_fileno(stderr));
+    log_thread.join();
+    _close(log_pipe_in);
+  });
+}
+}  // namespace
+
+void os_process_start() {
+  attach_console();
+  has_own_stderr = handle_usable(STD_ERROR_HANDLE);
+  start_log();
+  // Sleeps end within a millisecond of their deadline while the game runs.
+  timeBeginPeriod(TIMER_RESOLUTION_MS);
+  atexit([] { timeEndPeriod(TIMER_RESOLUTION_MS); });
+}
+
+void os_report_fatal(const char* message) {
+  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  if (!has_own_stderr)
+    MessageBoxA(nullptr, message, "Marlo and Wren", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+int64_t os_monotonic_ns() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return int64_t(f.QuadPart);
+  }();
+  LARGE_INTEGER count;
+  QueryPerformanceCounter(&count);
+  const int64_t c = count.QuadPart;
+  return c / frequency * NS_PER_S + c % frequency * NS_PER_S / frequency;
+}
+
+// A high-resolution waitable timer where the system has one (Windows 10 1803 on), else a plain
+// one at the resolution asked at start; the last fraction of a millisecond is waited out by
+// yielding, so the sleep never ends early.
+void os_sleep_until(int64_t deadline_ns) {
+  thread_local HANDLE timer = [] {
+    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    return t ? t : CreateWaitableTimerW(nullptr, TRUE, nullptr);
+  }();
+  int64_t left = deadline_ns - os_monotonic_ns();
+  if (left <= 0) return;
+  LARGE_INTEGER due;
+  due.QuadPart = -(left / NS_PER_TICK);  // negative: relative to now
+  if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
+    WaitForSingleObject(timer, INFINITE);
+  else
+    Sleep(DWORD(left / (NS_PER_S / 1000)));
+  while (os_monotonic_ns() < deadline_ns) SwitchToThread();
+}
+
+// Windows has no FIFOs to block an open; a folder or a device is refused all the same, and a
+// file to write may be missing.
+FILE* os_open_regular(const char* path, const char* mode) {
+  struct _stat64 st;
+  const bool found = _stat64(path, &st) == 0;
+  if (!found && (mode[0] != 'w' || errno != ENOENT)) return nullptr;
+  if (found && (st.st_mode & _S_IFMT) != _S_IFREG) {
+    errno = (st.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENODEV;
+    return nullptr;
+  }
+  return fopen(path, mode);
+}
+
+bool os_real_path(const char* path, std::string* out) {
+  char full[MAX_PATH];
+  if (_fullpath(full, path, sizeof full) == nullptr) return false;
+  if (GetFileAttributesA(full) == INVALID_FILE_ATTRIBUTES) return false;
+  *out = full;
+  return true;
+}
+
+std::string os_program_folder() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (n == 0 || n == sizeof path) return "";
+  std::string folder(path, n);
+  const size_t slash = folder.find_last_of("\\/");
+  return slash == std::string::npos ? "" : folder.substr(0, slash + 1);
+}
+
+std::string os_config_dir() { return folder_in("APPDATA"); }
+std::string os_state_dir() { return folder_in("LOCALAPPDATA"); }
+
+bool os_replace_file(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
+  FILE* f = fopen(temporary.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 &&
+            _commit(_fileno(f)) == 0;
+  ok = fclose(f) == 0 && ok;
+  if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const int why = ok ? EACCES : errno;
+    DeleteFileA(temporary.c_str());
+    errno = why;
+    return false;
+  }
+  return true;
+}
+
+// Windows draws OpenGL through its display driver; which one is learnt from the renderer's name.
+bool os_gpu_device_present() { return true; }
+
+// No child process to ask in: the renderer is asked here, once video has started.
+RendererProbe os_renderer_probe_start() { return RendererProbe{-1, -1}; }
+std::string os_renderer_probe_finish(RendererProbe) { return display_renderer_name(); }
+
+void os_set_window_class(const char* class_name) {
+  SDL_RegisterApp(class_name, 0, GetModuleHandleA(nullptr));
+}
+
+std::string os_video_start() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "windows", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+  return std::string("cannot start the display: ") + SDL_GetError();
+}
+
+bool os_window_resizable() { return true; }
+
+bool os_fullscreen_by_system(SDL_Window*) { return true; }
