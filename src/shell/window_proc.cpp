@@ -8,9 +8,10 @@
 #include "shell/shell.h"
 
 namespace {
-// The keys the game has beyond the original's (F11: full screen or the window). Each does its own
+// The keys the game has beyond the original's (F11: full screen or the window), and Alt, whose
+// presses Windows sends as system keys and which is Alt+Enter's (F11's too). Each does its own
 // work and nothing else: none of them leaves the win or lose picture.
-constexpr uint32_t ADDED_KEYS[] = {VK_F11};
+constexpr uint32_t ADDED_KEYS[] = {VK_F11, VK_MENU};
 
 bool is_added_key(uint32_t vk) {
   for (uint32_t added : ADDED_KEYS) {

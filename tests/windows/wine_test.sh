@@ -73,6 +73,17 @@ wait_for_picture() {
   fail "$shot matches $(basename "$picture") in only $share of 1000 pixels"
 }
 
+# Waits (up to a minute) for the window to be of the size WxH.
+wait_for_size() {
+  local window=$1 size=$2 now=
+  for _ in $(seq 600); do
+    now=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    [[ "$now" == "$size" ]] && return 0
+    sleep 0.1
+  done
+  fail "the window is $now, not $size"
+}
+
 expected_line="replayed $(cat "$demos/walkthrough.sum")"
 replay_line() {
   local exe=$1
@@ -197,6 +208,12 @@ case "$part" in
       sed -n 's/^RMS *amplitude: *//p')
     echo "the title's song: RMS amplitude $rms"
     awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "the song is not heard (RMS $rms)"
+    # Alt+Enter switches to full screen and back, as F11 does, and starts no game.
+    xdotool windowfocus --sync "$window" key alt+Return
+    wait_for_size "$window" 1024x768
+    xdotool windowfocus --sync "$window" key alt+Return
+    wait_for_size "$window" 640x480
+    wait_for_picture "$window" "$images/menu.bmp" 640x480+0+0 "$shots/title-again.png"
     xdotool windowfocus --sync "$window" key Return
     wait_for_picture "$window" "$images/l1.bmp" 640x140+0+280 "$shots/level1.png"
     # A close request, as Windows sends it (WM_CLOSE), ends the game with 0.

@@ -34,10 +34,14 @@ void os_process_start() {
 }
 
 // Said on stderr, as elsewhere, and in the page, where a player looks.
+void os_arguments(int*, char***) {}
+
 void os_report_fatal(const char* message) {
   fprintf(stderr, "marlo-and-wren: %s\n", message);
-  mw_show_problem(message);
+  os_show_problem(message);
 }
+
+void os_show_problem(const char* message) { mw_show_problem(message); }
 
 int64_t os_monotonic_ns() { return int64_t(emscripten_get_now() * NS_PER_MS); }
 
@@ -113,3 +117,7 @@ bool os_window_resizable() { return false; }
 
 // The page switches full screen itself (its button and F11); the window stays the 640x480 frame.
 bool os_fullscreen_by_system(SDL_Window*) { return false; }
+
+bool os_alt_enter_switches_fullscreen() { return false; }
+
+void os_on_session_end(SDL_Window*, void (*)()) {}
