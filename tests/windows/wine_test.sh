@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, each part in a Wine prefix and (where a window is needed) an X
 # server of its own inside a temporary folder:
-#   wine_test.sh unit|walkthrough|window|installer|installer-pages WINDOWS_BUILD DEMO_FOLDER
+#   wine_test.sh PART WINDOWS_BUILD DEMO_FOLDER
+# with PART one of unit, walkthrough, window, folders, problems, user-zoe, user-sarka, installer,
+# installer-pages.
 # unit runs the cross-built tests; the others take the game from the zip or the installer.
 set -euo pipefail
 
@@ -25,6 +27,11 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+# Players whose user names hold letters outside ASCII, in and outside the code page.
+case "$part" in
+  user-zoe) export USER=Zoë ;;
+  user-sarka) export USER=Šárka ;;
+esac
 export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 "$wine" wineboot -i >/dev/null 2>&1
@@ -48,9 +55,33 @@ start_x() {
   export DISPLAY=:$(head -n 1 "$tmp/display")
 }
 
+# The zip unpacked into FOLDER (a temporary one by default); game is the exe in it.
 unzip_game() {
-  unzip -q "$build"/marlo-and-wren-*-win64.zip -d "$tmp/zip"
-  game=$(echo "$tmp"/zip/marlo-and-wren-*/marlo-and-wren.exe)
+  local into=${1:-$tmp/zip}
+  mkdir -p "$into"
+  unzip -q "$build"/marlo-and-wren-*-win64.zip -d "$into"
+  game=$(echo "$into"/marlo-and-wren-*/marlo-and-wren.exe)
+}
+
+# The RMS amplitude of seconds 1 to 4 of the disk audio driver's file, once it holds them (waited
+# for up to two minutes).
+song_rms() {
+  local audio=$1 pid=$2 bytes_per_second=$((44100 * 2 * 2)) waits=0
+  until (($(stat -c %s "$audio" 2>/dev/null || echo 0) >= 4 * bytes_per_second)); do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended on the title"
+    ((++waits < 1200)) || fail "no four seconds of sound in $audio"
+    sleep 0.1
+  done
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$audio" -n trim 1 3 stat 2>&1 |
+    sed -n 's/^RMS *amplitude: *//p'
+}
+
+# Every line of the file ends in CRLF.
+crlf_lines() {
+  local lines crlf
+  lines=$(tr -cd '\n' <"$1" | wc -c)
+  crlf=$(grep -c $'\r$' "$1" || true)
+  ((lines > 0 && crlf == lines)) || fail "$1: $crlf of $lines lines end in CRLF"
 }
 
 # The share of pixels (in thousandths) of a screenshot's area that match a picture's, within the
@@ -199,13 +230,7 @@ case "$part" in
     images=$(dirname "$game")/images
     wait_for_picture "$window" "$images/menu.bmp" 640x480+0+0 "$shots/title.png"
     # The song starts a second into the title; three seconds of it are well above silence.
-    bytes_per_second=$((44100 * 2 * 2))
-    until (($(stat -c %s "$tmp/audio.raw" 2>/dev/null || echo 0) >= 4 * bytes_per_second)); do
-      kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the title: $(cat "$tmp/game.out")"
-      sleep 0.1
-    done
-    rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$tmp/audio.raw" -n trim 1 3 stat 2>&1 |
-      sed -n 's/^RMS *amplitude: *//p')
+    rms=$(song_rms "$tmp/audio.raw" "$game_pid")
     echo "the title's song: RMS amplitude $rms"
     awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "the song is not heard (RMS $rms)"
     # Alt+Enter switches to full screen and back, as F11 does, and starts no game.
@@ -221,6 +246,130 @@ case "$part" in
     status=0
     wait "$game_pid" || status=$?
     ((status == 0)) || fail "the game ended with $status after a close request: $(cat "$tmp/game.out")"
+    ;;
+
+  folders)
+    # Unpacked where players unpack it, and started as Explorer starts it (no console): the title,
+    # the song, and a log that names the folder letter for letter. A sound taken out of each copy
+    # has the log name its path.
+    start_x
+    shots=$build/screenshots
+    mkdir -p "$shots"
+    log=$(echo "$WINEPREFIX"/drive_c/users/*/AppData/Local)/marlo-and-wren/marlo-and-wren.log
+    n=0
+    for folder in 'Spiele für Zoë' 'Łódź ゲーム' 'Games'; do
+      n=$((n + 1))
+      unzip_game "$WINEPREFIX/drive_c/Spiele/$folder"
+      rm "$(dirname "$game")/SOUNDS/beatL1.wav"
+      rm -f "$tmp/audio.raw"
+      SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(windows_path "$tmp/audio.raw")" "$wine" start /unix "$game" --window
+      window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+      game_pid=$(pgrep -n -f 'marlo-and-wren.exe') || fail "no game running in $folder"
+      wait_for_picture "$window" "$(dirname "$game")/images/menu.bmp" 640x480+0+0 "$shots/folder-$n.png"
+      rms=$(song_rms "$tmp/audio.raw" "$game_pid")
+      echo "$folder: the title's song at RMS amplitude $rms"
+      awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "$folder: the song is not heard (RMS $rms)"
+      "$wine" taskkill /im marlo-and-wren.exe >/dev/null
+      "$wineserver" -w
+      grep -qF "C:\\Spiele\\$folder\\marlo-and-wren-" "$log" || fail "$folder: the log does not name it: $(cat "$log")"
+      if grep -q '?' "$log"; then fail "$folder: the log has a ? for a letter: $(cat "$log")"; fi
+      crlf_lines "$log"
+    done
+    ;;
+
+  problems)
+    # Started without a console, a problem that stops the game is a message box, and the exit
+    # code says it failed: a bad option, and a copy of the game without its pictures.
+    start_x
+    shots=$build/screenshots
+    mkdir -p "$shots"
+    unzip_game
+    log_folder=$(echo "$WINEPREFIX"/drive_c/users/*/AppData/Local)/marlo-and-wren
+    # A second copy, started while the first plays, writes a log of its own.
+    "$wine" "$game" --window --speed 55 >/dev/null 2>&1 &
+    first=$!
+    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    if "$wine" "$game" --replay 'C:\no-such.demo' >/dev/null 2>&1; then fail "a missing demo did not stop the game"; fi
+    grep -q "'--speed' takes" "$log_folder/marlo-and-wren.log" || fail "the first copy's log was emptied"
+    grep -q 'no-such.demo' "$log_folder/marlo-and-wren-2.log" || fail "the second copy has no log of its own"
+    "$wine" taskkill /im marlo-and-wren.exe >/dev/null
+    wait "$first" || fail "the first copy did not end with 0"
+    "$wineserver" -w
+    cp -r "$(dirname "$game")" "$tmp/no-pictures"
+    rm -r "$tmp/no-pictures/images"
+    n=0
+    for started in "$game --bogus" "$game --window-scale 0" "$tmp/no-pictures/marlo-and-wren.exe"; do
+      n=$((n + 1))
+      read -r exe option <<<"$started"
+      rm -f "$log_folder/marlo-and-wren.log"
+      # shellcheck disable=SC2086 # no option for the last
+      "$wine" start /wait /unix "$exe" $option &
+      starter=$!
+      box=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+      import -window root "$shots/problem-$n.png"
+      xdotool windowfocus --sync "$box" key Return
+      status=0
+      wait "$starter" || status=$?
+      echo "${started##*/}: a message box, and exit code $status"
+      ((status != 0)) || fail "${started##*/} ended with 0"
+    done
+    grep -q "pictures are missing" "$log_folder/marlo-and-wren.log" ||
+      fail "the log does not say the pictures are missing: $(cat "$log_folder/marlo-and-wren.log")"
+    ;;
+
+  user-*)
+    # A player whose user name has letters outside ASCII: the settings written, changed and read
+    # back, never written over; what the game remembers kept through the session's end and read
+    # back at the next start; no folder made under a garbled name.
+    users=$WINEPREFIX/drive_c/users
+    [[ -d "$users/$USER" ]] || fail "Wine made no profile for $USER: $(ls "$users")"
+    unzip_game
+    profile="C:\\users\\$USER"
+    settings=$users/$USER/AppData/Roaming/marlo-and-wren/settings.toml
+    said=$("$wine" "$game" --write-settings | tr -d '\r')
+    [[ "$said" == "marlo-and-wren: wrote $profile\\AppData\\Roaming\\marlo-and-wren"[/\\]settings.toml ]] ||
+      fail "--write-settings said: $said"
+    [[ -f "$settings" ]] || fail "no $settings"
+    crlf_lines "$settings"
+    sed -i 's/^fullscreen = \["F11"\]/fullscreen = ["F9"]/' "$settings"
+    cp "$settings" "$tmp/changed.toml"
+    "$wine" "$game" --keys | tr -d '\r' | grep -q '^fullscreen: \["F9"\]$' ||
+      fail "the changed settings are not read back"
+    if "$wine" "$game" --write-settings >/dev/null 2>"$tmp/err"; then fail "--write-settings wrote over the file"; fi
+    grep -q "there already" "$tmp/err" || fail "--write-settings said: $(cat "$tmp/err")"
+    cmp -s "$settings" "$tmp/changed.toml" || fail "--write-settings changed the file"
+    "$wine" "$game" --write-settings --settings "$profile\\Spiele für $USER\\settings.toml" >/dev/null ||
+      fail "--write-settings --settings did not write"
+    [[ -f "$users/$USER/Spiele für $USER/settings.toml" ]] || fail "no settings in Spiele für $USER"
+    [[ "$(ls "$users")" == "$(printf 'Public\n%s' "$USER")" ]] || fail "folders in users: $(ls "$users")"
+
+    # Wine's desktop, started above without a display, must end before one is there.
+    "$wineserver" -w
+    start_x
+    state=$users/$USER/AppData/Local/marlo-and-wren/state.toml
+    "$wine" "$game" >"$tmp/game.out" 2>&1 &
+    game_pid=$!
+    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    wait_for_size "$window" 1024x768
+    xdotool windowfocus --sync "$window" key m key F9
+    wait_for_size "$window" 640x480
+    # The session ends under the game (log-off, shut-down): what it keeps is written.
+    "$wine" wineboot --end-session
+    status=0
+    wait "$game_pid" || status=$?
+    ((status == 0)) || fail "the game ended with $status at the session's end: $(cat "$tmp/game.out")"
+    grep -qx 'muted = true' "$state" || fail "the mute is not kept: $(cat "$state")"
+    grep -qx 'fullscreen = false' "$state" || fail "the window is not kept: $(cat "$state")"
+    # The next start comes in the window, and silent.
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw" "$wine" "$game" >"$tmp/game.out" 2>&1 &
+    game_pid=$!
+    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    wait_for_size "$window" 640x480
+    rms=$(song_rms "$tmp/audio.raw" "$game_pid")
+    awk -v r="$rms" 'BEGIN { exit !(r == 0) }' || fail "the mute is not read back (RMS $rms)"
+    "$wine" taskkill /im marlo-and-wren.exe >/dev/null
+    wait "$game_pid" || fail "the game did not end with 0"
+    echo "$USER: settings written, changed, read back and kept; the mute and the window kept"
     ;;
 
   installer)

@@ -11,8 +11,8 @@
 // sits in it (the build folder, a copied folder), else share/games/marlo-and-wren in the prefix
 // the program is installed in, found from the program's own place so that a moved prefix works.
 // Returns false, with platform_error() naming the folders, when neither has the images (the game
-// cannot be played then); the program's folder is then used. The current folder is left alone: names the player gives
-// stay relative to where the game was started.
+// cannot be played then); the program's folder is then used. The current folder is left alone:
+// names the player gives stay relative to where the game was started.
 bool platform_choose_asset_folder();
 // Game files are named relative to the asset folder, with "\" separators (relative to the
 // current folder until one is chosen). The path of one on disk; false, with errno set, when it

@@ -51,7 +51,8 @@ bool platform_write_new_file(const std::string& path, const std::string& text) {
     return false;
   }
   if (!make_folder_of(path)) return false;
-  std::ofstream out(files_fs_path(path), std::ios::binary);
+  // A text file: with CRLF line ends on Windows, as a player's editor there writes them.
+  std::ofstream out(files_fs_path(path));
   out << text;
   out.close();
   if (!out) {
