@@ -2,7 +2,7 @@
 # Takes the README's screenshot from the real game: Level 1 a moment into play, the game in its
 # 640x480 window on a bare X server of its own (Xvfb, as `make test` installs it).
 # Usage: scripts/screenshot.sh [GAME [OUT.png]]   (defaults: build/marlo-and-wren, docs/screenshot.png)
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop-on-error.sh"
 game=${1:-build/marlo-and-wren}
 out=${2:-docs/screenshot.png}
 for tool in Xvfb xdotool import convert; do

@@ -3,7 +3,7 @@
 # SDL2_mixer/), for the cross-builds. apt is given deb-src entries for the archives it already
 # uses, in a sources list, package lists and cache of its own for these calls only: the machine's
 # apt configuration is left as it is. A DEST already filled is kept.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop-on-error.sh"
 
 dest=${1:?usage: $0 DEST}
 mkdir -p "$dest"

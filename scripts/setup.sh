@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game (and, for `test`, its tests) need, when any is missing.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop-on-error.sh"
 
 # `run` is what building and playing need; `package` adds what building the Debian package
 # needs, `windows` what the Windows build needs, `web` what the browser build needs; `test` adds
 # the tests' tools (the default).
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libx11-dev libtomlplusplus-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libtomlplusplus-dev patch timgm6mb-soundfont
   libcairo2-dev libfontconfig-dev fonts-dejavu-core espeak-ng
 )
 package_packages=(file)

@@ -5,7 +5,7 @@
 # generator in HOST (build, the Release build, made here when missing; the browser tests give
 # their own build-test). With `test`, the browser tests' driver is installed too.
 #   scripts/web.sh BUILD JOBS HOST [test]
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop-on-error.sh"
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-web}")
 jobs=${2:-2}

@@ -3,7 +3,7 @@
 # of a host build (its `assets` and `windows-patches` built), and SDL2 and SDL2_mixer cross-built
 # once into OUT/sdl from Debian's sources:
 #   windows-build.sh HOST_BUILD OUT JOBS [CMAKE_OPTION...]
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop-on-error.sh"
 
 host=${1:?usage: $0 HOST_BUILD OUT JOBS [CMAKE_OPTION...]}
 out=${2:?usage: $0 HOST_BUILD OUT JOBS [CMAKE_OPTION...]}

@@ -3,7 +3,7 @@
 # (fetched into SOURCES). A PREFIX already holding both is kept. SDL_mixer plays MIDI with its
 # own Timidity: FluidSynth and the other codecs' libraries would be DLLs of their own, and the
 # native Windows MIDI cannot be tested here.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop-on-error.sh"
 
 sources=${1:?usage: $0 SOURCES PREFIX [JOBS]}
 prefix=${2:?usage: $0 SOURCES PREFIX [JOBS]}

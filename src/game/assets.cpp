@@ -14,6 +14,7 @@
 #include "game/records.h"
 #include "graphics/display.h"
 #include "platform/files/files.h"
+#include "platform/program.h"
 
 namespace {
 constexpr uint32_t SOUND_CONTROL_FLAGS = 0xE0;  // frequency, pan and volume controls
@@ -46,7 +47,7 @@ void report(const char* game_name, const char* format, ...) {
   if (already_reported(game_name)) return;
   char shown[PATH_SIZE];
   platform_disk_name(game_name, shown, sizeof shown);
-  std::fprintf(stderr, "marlo-and-wren: %s: ", shown);
+  std::fprintf(stderr, "%s: %s: ", PROGRAM_NAME, shown);
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);

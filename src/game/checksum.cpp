@@ -54,7 +54,7 @@ uint64_t game_state_checksum() {
 const char* game_screen_name() {
   static char name[32];
   if (game_state == STATE_TITLE) return "title";
-  if (game_state < STATE_LEVEL1 || game_state > STATE_LEVEL5) return "none";
+  if (!state_is_level(game_state)) return "none";
   std::snprintf(name, sizeof name, "level %d%s", int(game_state - STATE_LEVEL1 + 1),
                 won    ? ", won"
                 : lost ? ", lost"

@@ -99,9 +99,7 @@ bool wrap_horizontal() {
   return true;
 }
 
-bool play_paused() {
-  return game_state >= STATE_LEVEL1 && game_state <= STATE_LEVEL5 && paused && !lost && !won;
-}
+bool play_paused() { return state_is_level(game_state) && paused && !lost && !won; }
 
 int32_t play_frame(const LevelRules& level) {
   bool under = level.hero_under_water();

@@ -12,7 +12,11 @@ enum : int32_t {
   STATE_LEVEL3 = 4,
   STATE_LEVEL4 = 5,
   STATE_LEVEL5 = 6,
+  STATE_END,  // one past the last level: a new level's state goes before it
 };
+
+// Whether a game_state is one of the levels, whatever their number.
+constexpr bool state_is_level(int32_t state) { return state >= STATE_LEVEL1 && state < STATE_END; }
 
 // The frame's period at full speed. A slower game stretches the period and nothing else: every
 // rule, step and animation keeps its frame-by-frame course.

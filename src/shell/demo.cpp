@@ -6,11 +6,11 @@
 
 #include "game/state.h"
 #include "platform/demo/demo.h"
+#include "platform/program.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {
-constexpr const char* PROGRAM = "marlo-and-wren";
 
 // A recording's line as its file stands: a recording cut short ends with its last whole frame's.
 char recorded_line[DEMO_LINE_SIZE];
@@ -21,14 +21,14 @@ void frame_written(const DemoSummary& s) {
 }
 
 void report(const DemoSummary& s) {
-  if (s.message) fprintf(stderr, "%s: %s\n", PROGRAM, s.message);
+  if (s.message) fprintf(stderr, "%s: %s\n", PROGRAM_NAME, s.message);
   char line[DEMO_LINE_SIZE];
   if (s.replay)
     shell_demo_line(s, line, sizeof line);
   else
     snprintf(line, sizeof line, "%s", recorded_line);
   if (printf("%s %s\n", s.replay ? "replayed" : "recorded", line) < 0 || fflush(stdout) != 0) {
-    fprintf(stderr, "%s: the demo's line cannot be written: %s\n", PROGRAM, strerror(errno));
+    fprintf(stderr, "%s: the demo's line cannot be written: %s\n", PROGRAM_NAME, strerror(errno));
     line_lost = true;
   }
 }
@@ -50,7 +50,7 @@ void shell_play_as_recorded() {
   } else {
     fprintf(stderr,
             "%s: the demo was played at %u%%, not a speed this game plays at: replaying at %d\n",
-            PROGRAM, unsigned(settings.speed), SPEED_MAX);
+            PROGRAM_NAME, unsigned(settings.speed), SPEED_MAX);
     game_speed = SPEED_MAX;
   }
   captions_on = settings.captions ? 1 : 0;
@@ -68,7 +68,7 @@ bool shell_start_demo(const Options& options) {
   if (strcmp(recorded_by, MW_VERSION) != 0) {
     fprintf(stderr,
             "%s: the demo was recorded by version %s, this is %s: it may play differently\n",
-            PROGRAM, recorded_by, MW_VERSION);
+            PROGRAM_NAME, recorded_by, MW_VERSION);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/files/user_files.h"
 #include "platform/input/bindings.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/video/scale.h"
 #include "platform/video/window.h"
 #include "shell/options.h"
@@ -16,8 +17,11 @@
 #include "shell/shell.h"
 
 namespace {
-constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
+// A state file the game could not read (a folder, a FIFO, a file it may not read) or could not
+// set aside is the player's business: it is never written over.
+bool state_left_alone = false;
 
 std::string settings_path(const Options& options) {
   return options.settings ? options.settings : settings_default_path();
@@ -29,14 +33,14 @@ int shell_read_settings(const Options& options, Settings* settings, FILE* out, F
   if (options.write_settings) {
     if (path.empty()) {
       fprintf(err, "%s: no home folder to keep the settings in; name one with --settings FILE\n",
-              PROGRAM);
+              PROGRAM_NAME);
       return 1;
     }
-    if (!platform_write_new_file(path, settings_default_text())) {
-      fprintf(err, "%s: %s\n", PROGRAM, platform_error());
+    if (!platform_write_file(path, settings_default_text(), FILE_NEW)) {
+      fprintf(err, "%s: %s\n", PROGRAM_NAME, platform_error());
       return 1;
     }
-    fprintf(out, "%s: wrote %s\n", PROGRAM, path.c_str());
+    fprintf(out, "%s: wrote %s\n", PROGRAM_NAME, path.c_str());
     return 0;
   }
   std::string text;
@@ -44,9 +48,9 @@ int shell_read_settings(const Options& options, Settings* settings, FILE* out, F
   if (!path.empty() && platform_read_file(path, &text, &absent)) {
     std::vector<std::string> problems;
     settings_parse(text, path, settings, &problems);
-    for (const std::string& line : problems) fprintf(err, "%s: %s\n", PROGRAM, line.c_str());
+    for (const std::string& line : problems) fprintf(err, "%s: %s\n", PROGRAM_NAME, line.c_str());
   } else if (!path.empty() && (!absent || options.settings)) {
-    fprintf(err, "%s: %s; the settings keep their defaults\n", PROGRAM, platform_error());
+    fprintf(err, "%s: %s; the settings keep their defaults\n", PROGRAM_NAME, platform_error());
   }
   if (options.keys) {
     fputs(settings_keys_text(*settings).c_str(), out);
@@ -60,20 +64,34 @@ Remembered shell_recall(FILE* err) {
   const std::string path = remembered_default_path();
   if (path.empty()) {
     fprintf(err, "%s: no home folder: the game cannot remember its window and the volume\n",
-            PROGRAM);
+            PROGRAM_NAME);
     return remembered;
   }
+  platform_remove_leftovers(path);
   std::string text;
   bool absent = false;
+  state_left_alone = false;
   if (!platform_read_file(path, &text, &absent)) {
-    if (!absent) fprintf(err, "%s: %s; the game starts as at first\n", PROGRAM, platform_error());
-  } else if (!remembered_parse(text, &remembered)) {
-    // Kept for a look, out of the way of the next one.
-    const std::string aside = path + DAMAGED_SUFFIX;
-    fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n", PROGRAM,
-            path.c_str(), aside.c_str());
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-      fprintf(err, "%s: cannot set %s aside\n", PROGRAM, path.c_str());
+    state_left_alone = !absent;
+    if (!absent)
+      fprintf(err,
+              "%s: %s; it is left as it is, and the game cannot remember its window and the "
+              "volume\n",
+              PROGRAM_NAME, platform_error());
+    return remembered;
+  }
+  if (remembered_parse(text, &remembered)) return remembered;
+  // Kept for a look, out of the way of the next one and of older ones.
+  std::string aside;
+  if (platform_set_aside(path, path + DAMAGED_SUFFIX, &aside)) {
+    fprintf(err, "%s: %s is damaged: set aside as %s, and the game starts as at first\n",
+            PROGRAM_NAME, path.c_str(), aside.c_str());
+  } else {
+    state_left_alone = true;
+    fprintf(err,
+            "%s: %s is damaged and could not be set aside (%s): it is left as it is, the game "
+            "starts as at first and cannot remember\n",
+            PROGRAM_NAME, path.c_str(), platform_error());
   }
   return remembered;
 }
@@ -103,7 +121,7 @@ void shell_apply_settings(const Options& options, const Settings& settings,
 
 void shell_remember(FILE* err) {
   const std::string path = remembered_default_path();
-  if (path.empty()) return;  // said at the start
+  if (path.empty() || state_left_alone) return;  // said at the start
   Remembered now;
   now.fullscreen = platform_window_fullscreen();
   now.muted = platform_muted();
@@ -113,7 +131,7 @@ void shell_remember(FILE* err) {
   now.window_y = place.y;
   now.window_width = place.width;
   now.window_height = place.height;
-  if (!platform_write_file_atomically(path, remembered_text(now)))
-    fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM,
+  if (!platform_write_file(path, remembered_text(now), FILE_REPLACE))
+    fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM_NAME,
             platform_error());
 }

@@ -9,13 +9,13 @@
 
 #include "game/state.h"
 #include "platform/os/os.h"
+#include "platform/program.h"
 
 #ifndef MW_VERSION
 #error "MW_VERSION comes from the project's version in CMakeLists.txt"
 #endif
 
 namespace {
-constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr int WINDOW_SCALE_MAX = 16;
 
 struct OptionRow {
@@ -134,7 +134,7 @@ bool options_parse(int argc, char** argv, Options* out, char* error, size_t erro
 
 void options_print_usage(FILE* to) {
   fprintf(to, "Usage: %s [OPTION]...\nPlay Marlo and Wren, a small arcade game.\n\nOptions:\n",
-          PROGRAM);
+          PROGRAM_NAME);
   for (const OptionRow& row : OPTION_TABLE) {
     char left[64];
     snprintf(left, sizeof left, "%s%s%s", row.name, row.value_name ? " " : "",
@@ -148,23 +148,23 @@ void options_print_usage(FILE* to) {
 int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err) {
   char error[256];
   if (!options_parse(argc, argv, options, error, sizeof error)) {
-    fprintf(err, "%s: %s\n", PROGRAM, error);
+    fprintf(err, "%s: %s\n", PROGRAM_NAME, error);
     options_print_usage(err);
     char shown[sizeof error + 160];
     snprintf(shown, sizeof shown,
              "The game cannot start: %s.\n\nUsage: %s [OPTION]...\n\"%s --help\", typed in a "
              "Command Prompt or a terminal, lists the options.",
-             error, PROGRAM, PROGRAM);
+             error, PROGRAM_NAME, PROGRAM_NAME);
     os_show_problem(shown);
     return EXIT_USAGE;
   }
-  if (options->warning[0]) fprintf(err, "%s: %s\n", PROGRAM, options->warning);
+  if (options->warning[0]) fprintf(err, "%s: %s\n", PROGRAM_NAME, options->warning);
   if (options->help) {
     options_print_usage(out);
     return 0;
   }
   if (options->version) {
-    fprintf(out, "%s %s\n", PROGRAM, MW_VERSION);
+    fprintf(out, "%s %s\n", PROGRAM_NAME, MW_VERSION);
     return 0;
   }
   return OPTIONS_RUN_GAME;

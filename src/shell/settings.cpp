@@ -13,6 +13,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -46,6 +47,42 @@ struct Row {
 };
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// What a message quotes from the file is cut to a length a line can hold, never inside a
+// character.
+constexpr size_t NAME_SHOWN = 40;
+constexpr size_t ERROR_SHOWN = 160;
+std::string cut(std::string_view text, size_t most = NAME_SHOWN) {
+  if (text.size() <= most) return std::string(text);
+  while (most > 0 && (uint8_t(text[most]) & 0xC0) == 0x80) --most;
+  return std::string(text.substr(0, most)) + "...";
+}
+
+// A problem stays one line on a terminal: control characters, C0, DEL and C1, are written as
+// escapes.
+std::string escaped(std::string_view line) {
+  std::string out;
+  char code[8];
+  for (size_t i = 0; i < line.size(); ++i) {
+    const uint8_t c = uint8_t(line[i]);
+    const uint8_t next = i + 1 < line.size() ? uint8_t(line[i + 1]) : 0;
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      snprintf(code, sizeof code, "\\x%02X", c);
+      out += code;
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      snprintf(code, sizeof code, "\\u%04X", next);
+      out += code;
+      ++i;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
 
 std::string commented(const char* text) {
   std::string out = "# ";
@@ -136,7 +173,7 @@ bool apply_inputs(const toml::node& value, Settings* s, Places* places, Fault* f
     const std::optional<std::string> name = item.value_exact<std::string>();
     const int32_t code = name ? In.code(name->c_str()) : -1;
     if (code < 0) {
-      fault->why = name ? std::string("no ") + In.kind + " is named " + quoted(*name)
+      fault->why = name ? std::string("no ") + In.kind + " is named " + quoted(cut(*name))
                         : std::string("should hold ") + In.kind + " names in quotes";
       fault->at = item.source().begin;
       return false;
@@ -162,11 +199,6 @@ template <const Inputs& In, int Action>
 std::string show_inputs(const Settings& s) {
   return names_of<In>((s.bindings.*In.list)[Action]);
 }
-
-constexpr const char* ACTION_NAMES[ACTION_COUNT] = {
-    "up",    "down",    "left",       "right", "stop",    "leave",
-    "pause", "confirm", "fullscreen", "mute",  "quieter", "louder",
-};
 
 template <const Inputs& In, int Action>
 constexpr Row<Settings> input_row(const char* section) {
@@ -250,26 +282,37 @@ const char* const SECTION_COMMENTS[][2] = {
 };
 
 // A problem is one line: the file, the line and column, and what the game did about it. They are
-// told in the order of the file.
+// told in the order of the file; of the unknown settings only the first few, and then how many
+// more, so that a file of nothing else does not flood the terminal.
+constexpr size_t UNKNOWN_TOLD = 20;
 struct Problem {
   toml::source_position at;
   std::string what;
+  bool unknown;
 };
 struct Reading {
   std::vector<Problem> problems;
 
   void say(const toml::source_position& at, const std::string& what) {
-    problems.push_back(Problem{at, what});
+    problems.push_back(Problem{at, what, false});
+  }
+  void unknown(const toml::source_position& at, const std::string& what) {
+    problems.push_back(Problem{at, what, true});
   }
   void tell(const std::string& file, std::vector<std::string>* out) {
     std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
       return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
     });
+    size_t unknown = 0;
     for (const Problem& p : problems) {
+      if (p.unknown && ++unknown > UNKNOWN_TOLD) continue;
       std::ostringstream line;
       line << file << ':' << p.at.line << ':' << p.at.column << ": " << p.what;
-      out->push_back(line.str());
+      out->push_back(escaped(line.str()));
     }
+    if (unknown > UNKNOWN_TOLD)
+      out->push_back(escaped(file) + ": and " + std::to_string(unknown - UNKNOWN_TOLD) +
+                     " more unknown settings, left out");
   }
 };
 
@@ -288,10 +331,10 @@ void report_unknown(const toml::table& doc, const Row<Record> (&rows)[N], Readin
     };
     if (std::any_of(std::begin(rows), std::end(rows), at_top)) continue;
     if (!std::any_of(std::begin(rows), std::end(rows), in_section)) {
-      r.say(key.source().begin, "unknown setting '" + std::string(key.str()) + "'; left out");
+      r.unknown(key.source().begin, "unknown setting '" + cut(name) + "'; left out");
     } else if (!node.is_table()) {
-      r.say(key.source().begin, "'" + std::string(key.str()) + "' should be a section, a [" +
-                                    std::string(key.str()) + "] line; left out");
+      r.say(key.source().begin,
+            "'" + cut(name) + "' should be a section, a [" + cut(name) + "] line; left out");
     } else {
       for (auto&& [inner, value] : *node.as_table()) {
         const std::string_view inner_name = inner.str();
@@ -299,8 +342,8 @@ void report_unknown(const toml::table& doc, const Row<Record> (&rows)[N], Readin
           return in_section(row) && inner_name == row.name;
         };
         if (!std::any_of(std::begin(rows), std::end(rows), known))
-          r.say(inner.source().begin, "unknown setting '" + std::string(key.str()) + "." +
-                                          std::string(inner.str()) + "'; left out");
+          r.unknown(inner.source().begin,
+                    "unknown setting '" + cut(name) + "." + cut(inner_name) + "'; left out");
       }
     }
   }
@@ -447,8 +490,9 @@ void settings_parse(const std::string& text, const std::string& file_name, Setti
     settle_twice_bound<KEYS>(out, places.keys, r);
     settle_twice_bound<BUTTONS>(out, places.buttons, r);
   } else {
-    r.say(doc.error().source().begin, "not a TOML file: " + std::string(doc.error().description()) +
-                                          "; every setting keeps its default");
+    r.say(doc.error().source().begin,
+          "not a TOML file: " + cut(doc.error().description(), ERROR_SHOWN) +
+              "; every setting keeps its default");
   }
   r.tell(file_name, problems);
 }

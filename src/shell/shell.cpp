@@ -7,13 +7,13 @@
 #include "platform/input/messages.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/video/window.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace {
-constexpr const char* PROGRAM = "marlo-and-wren";
 constexpr const char* WINDOW_CLASS = "MANDW_CLASS";
 constexpr const char* WINDOW_TITLE = "Marlo and Wren";
 constexpr const char* WINDOW_ICON = "images\\icon.bmp";
@@ -80,7 +80,7 @@ int shell_main(int argc, char** argv) {
   main_window = window;
   platform_on_session_end(end_with_session);
   if (!platform_set_window_icon(WINDOW_ICON))
-    fprintf(stderr, "%s: %s\n", PROGRAM, platform_error());
+    fprintf(stderr, "%s: %s\n", PROGRAM_NAME, platform_error());
   app_instance = argv[0];
   game_init();
   int32_t exit_code = 0;

@@ -1,11 +1,12 @@
 // The player's own keys in a real game, pressed as on the keyboard and read through the bindings
 // of a settings file: W, A, S and D win Level 1, a remapped stop key stops the hero, and a
-// remapped pause key pauses on its release, as P does.
+// remapped pause key pauses on its release, as P does; the layer's own keys leave no picture.
 #include <SDL_keycode.h>
 
 #include <algorithm>
 
 #include "game_fixture.h"
+#include "platform/audio/volume.h"
 #include "player.h"
 #include "shell/settings.h"
 
@@ -101,4 +102,26 @@ TEST_F(BoundKeys, TheRemappedPauseKeyPausesOnItsReleaseAsPDid) {
   tap(SDLK_o);
   pass_with({});
   EXPECT_EQ(paused, 0);
+}
+
+// Full screen, mute and the volume keys do their own work and nothing else: the lose picture stays
+// through them, and the next other key leaves it.
+TEST_F(BoundKeys, TheLayersOwnKeysLeaveNoPicture) {
+  tap(SDLK_RETURN);
+  place(100, 100, 100, 100);  // caught at once
+  pass_with({});
+  ASSERT_EQ(lost, 1);
+  int32_t effects = 0, music = 0;
+  platform_volumes(&effects, &music);
+  for (int32_t key : {SDLK_F11, SDLK_m, SDLK_m, SDLK_MINUS}) {
+    tap(key);
+    EXPECT_EQ(advance_requested, 0) << platform_key_name(key);
+    EXPECT_EQ(game_state, STATE_LEVEL1) << platform_key_name(key);
+  }
+  int32_t quieter = 0;
+  platform_volumes(&quieter, &music);
+  EXPECT_EQ(quieter, effects - VOLUME_STEP) << "minus was the volume's";
+  tap(SDLK_b);
+  pass_with({});
+  EXPECT_EQ(game_state, STATE_TITLE);
 }

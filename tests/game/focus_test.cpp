@@ -90,3 +90,30 @@ TEST_F(FocusTest, LostOnTheTitleOrTheWinOrLosePictureChangesNothing) {
     ASSERT_EQ(game_state, STATE_TITLE);
   }
 }
+
+// Each level, by the state alone, pauses on a lost focus, shows the pause banner when paused and
+// names itself in a demo's line; a state that is no level does none of that.
+TEST(LevelStates, EveryLevelPausesOnALostFocusAndNamesItself) {
+  const struct {
+    int32_t state;
+    bool level;
+    const char* name;
+  } cases[] = {
+      {STATE_TITLE, false, "title"},     {STATE_LEVEL1, true, "level 1"},
+      {STATE_LEVEL2, true, "level 2"},   {STATE_LEVEL3, true, "level 3"},
+      {STATE_LEVEL4, true, "level 4"},   {STATE_LEVEL5, true, "level 5"},
+      {STATE_LEVEL5 + 1, false, "none"}, {0, false, "none"},
+  };
+  const int32_t saved_state = game_state;
+  for (const auto& c : cases) {
+    game_state = c.state;
+    lost = won = paused = 0;
+    window_proc(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(paused, c.level ? 1 : 0) << c.name;
+    paused = 1;
+    EXPECT_EQ(play_paused(), c.level) << c.name;
+    EXPECT_STREQ(game_screen_name(), c.name) << c.state;
+  }
+  game_state = saved_state;
+  paused = 0;
+}

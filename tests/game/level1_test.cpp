@@ -283,14 +283,12 @@ TEST_F(Level1Test, F2LeavesPlayForTheTitle) {
   EXPECT_EQ(backdrop.curr_frame, PICTURE_TITLE);
 }
 
-// Held into the bear, an arrow's repeats keep the lose picture, and so does F11; a key pressed
-// anew leaves it.
+// Held into the bear, an arrow's repeats keep the lose picture; a key pressed anew leaves it.
 TEST_F(Level1Test, TheLosePictureWaitsForAKeyPressedAfterIt) {
   place(100, 130, 100, 100);
   player_dir = DIR_UP;
   for (int i = 0; i < 30; ++i) frame_repeating(VK_UP);
   ASSERT_EQ(lost, 1);
-  key_down_message(VK_F11);
   frames(1);
   EXPECT_EQ(game_state, STATE_LEVEL1) << "the lose picture waits for a key";
   EXPECT_TRUE(only_backdrop(0, 0, 640, 480));
@@ -306,7 +304,6 @@ TEST_F(Level1Test, TheWinPictureWaitsForAKeyPressedAfterIt) {
   frames(1);
   ASSERT_EQ(won, 1);
   for (int i = 0; i < 30; ++i) frame_repeating(VK_DOWN);
-  key_down_message(VK_F11);
   frames(1);
   EXPECT_EQ(game_state, STATE_LEVEL1) << "the win screen waits for a key pressed after it";
   EXPECT_EQ(advance_requested, 0);

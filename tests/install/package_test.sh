@@ -47,7 +47,7 @@ for library in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
   case "$depends" in *"$library "*) ;; *) fail "Depends lacks $library" ;; esac
 done
 
-dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x $(basename "$deb")"; exit 1; }
 for file in usr/games/marlo-and-wren \
     usr/share/games/marlo-and-wren/images/menu.bmp \
     "usr/share/games/marlo-and-wren/SOUNDS/Marlo and Wren Theme Song.mid" \
@@ -89,7 +89,7 @@ fi
 # The second build starts at least a second after the first (the first takes longer), so every
 # file in it has another time.
 (umask 027 && TZ=Pacific/Kiritimati make_package "$work/build2" && echo "$package" >"$work/second")
-[ -s "$work/second" ] || exit 1
+[ -s "$work/second" ] || { echo "FAIL: the second make package"; exit 1; }
 second=$(cat "$work/second")
 if cmp -s "$deb" "$second"; then
   echo "two builds give the same package, $(sha256sum <"$deb" | cut -c1-16)"

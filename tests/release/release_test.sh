@@ -23,7 +23,8 @@ failed=0
 
 cmake -DGENERATOR="$build/tools/assets/mw-assets" -DFOLDER="$build/manifest-check" \
   -DMANIFEST="$source_folder/tools/assets/assets.sha256" \
-  -P "$source_folder/tools/assets/manifest.cmake" || failed=1
+  -P "$source_folder/tools/assets/manifest.cmake" ||
+  { echo "FAIL: the Release generator's files against the manifest"; failed=1; }
 
 demo=$source_folder/tests/demo/walkthrough
 out=$(cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./marlo-and-wren --window \

@@ -12,10 +12,10 @@ check() {
   shift
   err=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" 2>&1 >/dev/null)
   rc=$?
-  printf 'exit code %s, stderr:\n%s\n' "$rc" "$err"
-  [ "$rc" -eq 1 ] || { echo "expected exit code 1"; exit 1; }
-  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || { echo "expected one line on stderr"; exit 1; }
-  printf '%s\n' "$err" | grep -q "$expected" || { echo "expected the reason"; exit 1; }
+  printf '%s: exit code %s, stderr:\n%s\n' "$*" "$rc" "$err"
+  [ "$rc" -eq 1 ] || { echo "FAIL: $*: expected exit code 1"; exit 1; }
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || { echo "FAIL: $*: expected one line on stderr"; exit 1; }
+  printf '%s\n' "$err" | grep -q "$expected" || { echo "FAIL: $*: expected '$expected'"; exit 1; }
 }
 check 'no display: DISPLAY is not set' env -u DISPLAY "$1"
 number=59

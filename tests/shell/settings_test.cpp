@@ -2,13 +2,24 @@
 // the remembered state, written and read back, or found damaged.
 #include "shell/settings.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +176,16 @@ effects_volume = -1
      {"settings.toml:2:9: key \"F11\" is fullscreen's by default; now it is stop's only",
       "fullscreen has no key left"},
      [](const Settings& s) { EXPECT_TRUE(s.bindings.keys[ACTION_FULLSCREEN].empty()); }},
+    {"a misspelt flag at a line's end, its newline quoted as an escape",
+     "captions = tru\n",
+     {"settings.toml:1:15: not a TOML file: Error while parsing boolean: expected 'true', saw "
+      "'tru\\n'"},
+     all_defaults},
+    {"control characters in a name",
+     "\"be\\u0007ll\\u009b\" = 1\n[keys]\nup = [\"W\\tX\"]\n",
+     {R"(settings.toml:1:1: unknown setting 'be\x07ll\u009B')",
+      R"(settings.toml:3:7: keys.up: no key is named "W\tX")"},
+     all_defaults},
     {"a button bound twice",
      "[controller]\nconfirm = [\"a\", \"a\"]\n",
      {"settings.toml:2:17: controller button \"a\" is bound twice, to confirm and to confirm"},
@@ -184,6 +205,60 @@ TEST(Settings, EachFileGivesItsMessagesAndTheSettingsInForce) {
     }
     c.expect(s);
   }
+}
+
+// Files that once tripped the TOML reader's own assertions or reached code it took for
+// unreachable: each is one line, or none for the valid one, and the defaults.
+TEST(Settings, FilesThatOnceStoppedTheReaderAreToldInOneLine) {
+  const char* const texts[] = {
+      "[=",           "[.a]",     "captions = [}", "speed = 1979-05-27t:", "speed = 1979-10-27 7 ",
+      "\xc3\xa9 = 1", "\xc4\xa9", "\xef\xbb\xbb",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Settings s;
+    std::vector<std::string> problems;
+    settings_parse(text, "settings.toml", &s, &problems);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind("settings.toml:1:", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find("not a TOML file"), std::string::npos) << problems[0];
+    all_defaults(s);
+    Remembered r;
+    EXPECT_FALSE(remembered_parse(text, &r));
+  }
+  Settings s;
+  std::vector<std::string> problems;
+  settings_parse("s = \"\"\"\\\n\xc2\xa7\"\"\"", "settings.toml", &s, &problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"settings.toml:1:1: unknown setting 's'; left out"});
+}
+
+// A file of nothing but unknown settings, or of one very long name, gives a few short lines.
+TEST(Settings, ManyOrLongUnknownSettingsGiveAFewShortLines) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "setting" + std::to_string(i) + " = 1\n";
+  Settings s;
+  std::vector<std::string> problems;
+  settings_parse(text, "settings.toml", &s, &problems);
+  ASSERT_EQ(problems.size(), 21u);
+  EXPECT_EQ(problems[19], "settings.toml:20:1: unknown setting 'setting19'; left out");
+  EXPECT_EQ(problems[20], "settings.toml: and 980 more unknown settings, left out");
+
+  const std::string name(100000, 'k');
+  for (const std::string& file :
+       {name + " = 1\n", "[" + name + "]\n[" + name + "]\n", "[keys]\nup = [\"" + name + "\"]\n"}) {
+    problems.clear();
+    settings_parse(file, "settings.toml", &s, &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_LT(problems[0].size(), 300u);
+    EXPECT_NE(problems[0].find("kkk..."), std::string::npos) << problems[0];
+  }
+  // Cut between characters, not inside one.
+  problems.clear();
+  settings_parse("\"" + std::string(39, 'k') + "\xc3\xa9\xc3\xa9\" = 1\n", "settings.toml", &s,
+                 &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("'" + std::string(39, 'k') + "...'"), std::string::npos)
+      << problems[0];
 }
 
 TEST(Settings, TheDefaultFileIsEverySettingAtItsDefault) {
@@ -354,19 +429,213 @@ TEST_F(Keeping, ABadSettingsFileIsNamedAndNeverWritten) {
   EXPECT_EQ(read(path), text);
 }
 
-TEST_F(Keeping, ADamagedStateIsSetAsideAndReplaced) {
+// The damaged file goes to the first free name, after the older ones, and is named once it is
+// there.
+TEST_F(Keeping, ADamagedStateIsSetAsideBesideOlderOnesAndReplaced) {
   const std::string folder = home + "/.local/state/marlo-and-wren";
+  const std::string state = folder + "/state.toml";
+  const std::vector<std::string> older[] = {
+      {}, {".damaged"}, {".damaged", ".damaged.1"}, {".damaged.1"}};
+  const char* const taken[] = {".damaged", ".damaged.1", ".damaged.2", ".damaged"};
+  for (size_t i = 0; i < std::size(older); ++i) {
+    SCOPED_TRACE(i);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const std::string& suffix : older[i]) std::ofstream(state + suffix) << "older\n";
+    std::ofstream(state) << "fullscreen = \"half\"\n";
+    Captured err;
+    const Remembered r = shell_recall(err.stream);
+    EXPECT_TRUE(r.fullscreen);
+    EXPECT_EQ(read(state + taken[i]), "fullscreen = \"half\"\n");
+    for (const std::string& suffix : older[i]) EXPECT_EQ(read(state + suffix), "older\n");
+    EXPECT_FALSE(std::filesystem::exists(state));
+    shell_remember(err.stream);
+    Remembered back;
+    EXPECT_TRUE(remembered_parse(read(state), &back));
+    EXPECT_EQ(err.done(), "marlo-and-wren: " + state + " is damaged: set aside as " + state +
+                              taken[i] + ", and the game starts as at first\n");
+  }
+}
+
+// A folder or a FIFO where the state goes is the player's: named, and never written over.
+TEST_F(Keeping, AStateThatIsNotAFileIsNamedAndLeftAsItIs) {
+  const std::string folder = home + "/.local/state/marlo-and-wren";
+  const std::string state = folder + "/state.toml";
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    bool (*still)(const std::string& path);
+  } cases[] = {
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::create_directories(path);
+         std::ofstream(path + "/inside") << "kept\n";
+       },
+       [](const std::string& path) {
+         return std::filesystem::is_directory(path) && read(path + "/inside") == "kept\n";
+       }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       [](const std::string& path) { return std::filesystem::is_fifo(path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    c.make(state);
+    Captured err;
+    shell_recall(err.stream);
+    shell_remember(err.stream);
+    const std::string said = err.done();
+    EXPECT_EQ(said.rfind("marlo-and-wren: cannot read " + state + ": " + c.what +
+                             ", not a file; "
+                             "it is left as it is",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(c.still(state));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+// What a write killed midway left beside the state goes at the next start, once it is old enough
+// not to be another game's write under way; nothing else in the folder goes.
+TEST_F(Keeping, TheLeftoversOfAKilledWriteAreRemovedAtTheNextStart) {
+  const std::string folder = home + "/.local/state/marlo-and-wren";
+  const std::string state = folder + "/state.toml";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder + "/state.toml") << "fullscreen = \"half\"\n";
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const char* name :
+       {"state.toml.newAb12Cd", "state.toml.damaged", "other.toml.new123456", "state.toml"}) {
+    std::ofstream(folder + "/" + name) << "fullscreen = false\n";
+    std::filesystem::last_write_time(folder + "/" + name, long_ago);
+  }
+  std::ofstream(folder + "/state.toml.newQ9x8Zy") << "a write under way";
   Captured err;
-  const Remembered r = shell_recall(err.stream);
-  EXPECT_TRUE(r.fullscreen);
-  EXPECT_EQ(read(folder + "/state.toml.damaged"), "fullscreen = \"half\"\n");
-  EXPECT_FALSE(std::filesystem::exists(folder + "/state.toml"));
-  shell_remember(err.stream);
-  Remembered back;
-  EXPECT_TRUE(remembered_parse(read(folder + "/state.toml"), &back));
-  EXPECT_NE(err.done().find("state.toml is damaged: set aside as"), std::string::npos);
+  EXPECT_FALSE(shell_recall(err.stream).fullscreen);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.toml.new123456", "state.toml",
+                                            "state.toml.damaged", "state.toml.newQ9x8Zy"}));
+  EXPECT_EQ(err.done(), "");
+}
+
+namespace {
+bool write_file(const char* path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  return bool(out);
+}
+
+// Runs the body in a child process with mounts of its own (in a user namespace of its own where
+// the test is not root), so that it may mount a small disk or make a folder read-only; what the
+// body returns comes back. Nothing when the machine gives no such namespace (a container may not).
+std::optional<std::string> with_mounts_of_its_own(const std::function<std::string()>& body) {
+  int report[2];
+  if (pipe(report) != 0) return std::nullopt;
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    const bool own =
+        unshare(CLONE_NEWNS) == 0 ||
+        (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && write_file("/proc/self/setgroups", "deny") &&
+         write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+         write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"));
+    if (!own || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+    const std::string text = body();
+    const bool sent = write(report[1], text.data(), text.size()) == ssize_t(text.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(report[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(report[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) == 77)
+    return std::nullopt;
+  return text;
+}
+
+std::string names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code none;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, none))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names) out += name + " ";
+  return out;
+}
+}  // namespace
+
+// A full disk: nothing is left of the settings file, and once there is room it is written.
+TEST_F(Keeping, WriteSettingsOnAFullDiskLeavesNothingAndWritesOnceThereIsRoom) {
+  const std::string disk = home + "/.config";
+  const std::string folder = disk + "/marlo-and-wren";
+  const std::optional<std::string> report = with_mounts_of_its_own([&] {
+    std::filesystem::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0)
+      return "cannot mount: " + std::string(strerror(errno));
+    {
+      std::ofstream filler(disk + "/filler");
+      const std::string page(4096, 'x');
+      while (filler << page << std::flush) {
+      }
+    }
+    Options options;
+    options.write_settings = true;
+    Settings s;
+    Captured out, err;
+    const int full = shell_read_settings(options, &s, out.stream, err.stream);
+    const std::string left = names_in(folder);
+    std::filesystem::remove(disk + "/filler");
+    const int room = shell_read_settings(options, &s, out.stream, err.stream);
+    return "full " + std::to_string(full) + ", left: " + left + "\nroom " + std::to_string(room) +
+           ", written whole " +
+           std::to_string(read(folder + "/settings.toml") == settings_default_text()) +
+           "\nerr: " + err.done() + "out: " + out.done();
+  });
+  if (!report) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
+  EXPECT_EQ(*report, "full 1, left: \nroom 0, written whole 1\nerr: marlo-and-wren: cannot write " +
+                         folder +
+                         "/settings.toml: No space left on device\nout: marlo-and-wren: "
+                         "wrote " +
+                         folder + "/settings.toml\n");
+}
+
+// A damaged state in a folder where it cannot be renamed (read-only) is named as such, and left
+// as it was: neither renamed nor written over at the end.
+TEST_F(Keeping, ADamagedStateThatCannotBeSetAsideIsSaidSoAndLeftAsItIs) {
+  const std::string folder = home + "/.local/state/marlo-and-wren";
+  const std::string state = folder + "/state.toml";
+  std::filesystem::create_directories(folder);
+  std::ofstream(state) << "fullscreen = \"half\"\n";
+  const std::optional<std::string> report = with_mounts_of_its_own([&] {
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return "cannot make the folder read-only: " + std::string(strerror(errno));
+    Captured err;
+    shell_recall(err.stream);
+    shell_remember(err.stream);
+    return err.done();
+  });
+  if (!report) GTEST_SKIP() << "no mount namespace to make a folder read-only in";
+  EXPECT_EQ(*report, "marlo-and-wren: " + state +
+                         " is damaged and could not be set aside (cannot "
+                         "rename " +
+                         state + " to " + state +
+                         ".damaged: Read-only file system): "
+                         "it is left as it is, the game starts as at first and cannot remember\n");
+  EXPECT_EQ(read(state), "fullscreen = \"half\"\n");
+  EXPECT_EQ(names_in(folder), "state.toml ");
 }
 
 TEST_F(Keeping, WithoutAHomeTheGamePlaysOnAndSaysOnceThatItCannotRemember) {

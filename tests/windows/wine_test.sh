@@ -5,7 +5,7 @@
 # with PART one of unit, walkthrough, window, folders, problems, user-zoe, user-sarka, installer,
 # installer-pages.
 # unit runs the cross-built tests; the others take the game from the zip or the installer.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/stop-on-error.sh"
 
 part=${1:?usage: $0 PART WINDOWS_BUILD DEMO_FOLDER}
 build=$(cd "${2:?}" && pwd)

@@ -15,6 +15,7 @@
 
 #include "platform/audio/volume.h"
 #include "platform/files/files.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -130,13 +131,13 @@ SoundDevice* audio_device_open() {
                                                       DEVICE_CHANNELS, DEVICE_CHUNK_FRAMES) != 0;
   if (device->silent) {
     if (audio_debug_shown()) {
-      std::fprintf(stderr, "marlo-and-wren: no sound device (%s); the game plays without sound\n",
+      std::fprintf(stderr, "%s: no sound device (%s); the game plays without sound\n", PROGRAM_NAME,
                    SDL_GetError());
     } else {
       std::fprintf(stderr,
-                   "marlo-and-wren: no sound device; the game plays without sound (%s=1 says "
+                   "%s: no sound device; the game plays without sound (%s=1 says "
                    "why)\n",
-                   AUDIO_DEBUG_VARIABLE);
+                   PROGRAM_NAME, AUDIO_DEBUG_VARIABLE);
     }
     return device;
   }
@@ -336,7 +337,7 @@ void report_tracks(const std::vector<uint8_t>& bytes, const char* shown) {
     const bool is_track = std::memcmp(&bytes[at], MIDI_TRACK_ID, sizeof MIDI_TRACK_ID - 1) == 0;
     if (is_track) ++track;
     if (is_track && data + size > bytes.size()) {
-      std::fprintf(stderr, "marlo-and-wren: %s: track %u of %u cut short: %llu of %llu bytes\n",
+      std::fprintf(stderr, "%s: %s: track %u of %u cut short: %llu of %llu bytes\n", PROGRAM_NAME,
                    shown, track, tracks, static_cast<unsigned long long>(bytes.size() - data),
                    static_cast<unsigned long long>(size));
       return;
@@ -344,9 +345,10 @@ void report_tracks(const std::vector<uint8_t>& bytes, const char* shown) {
     at = data + size;
   }
   if (track < tracks) {
-    std::fprintf(stderr, "marlo-and-wren: %s: cut short: %u of %u tracks\n", shown, track, tracks);
+    std::fprintf(stderr, "%s: %s: cut short: %u of %u tracks\n", PROGRAM_NAME, shown, track,
+                 tracks);
   } else if (at < bytes.size()) {
-    std::fprintf(stderr, "marlo-and-wren: %s: %llu bytes after its last track\n", shown,
+    std::fprintf(stderr, "%s: %s: %llu bytes after its last track\n", PROGRAM_NAME, shown,
                  static_cast<unsigned long long>(bytes.size() - at));
   }
 }
@@ -418,14 +420,14 @@ int SDLCALL synthesize(void* data) {
   const std::string complained = audio_take_synthesizer_error();
   if (!song->music) {
     // Say why the synthesizer refused the song: a missing soundfont is something a player can mend.
-    std::fprintf(stderr, "marlo-and-wren: the synthesizer cannot play %s: %s\n",
+    std::fprintf(stderr, "%s: the synthesizer cannot play %s: %s\n", PROGRAM_NAME,
                  song->shown.c_str(), Mix_GetError());
   } else if (!complained.empty()) {
     // A soundfont damaged inside its RIFF form leaves the synthesizer without instruments.
     std::fprintf(stderr,
-                 "marlo-and-wren: the synthesizer cannot read the soundfont for %s (%s); "
+                 "%s: the synthesizer cannot read the soundfont for %s (%s); "
                  "the song plays silently\n",
-                 song->shown.c_str(), complained.c_str());
+                 PROGRAM_NAME, song->shown.c_str(), complained.c_str());
   }
   return 0;
 }
@@ -443,8 +445,8 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   if (!read_whole_file(name, SONG_MAX_BYTES, &song->bytes, &too_long) ||
       !is_standard_midi_file(song->bytes)) {
     if (too_long) {
-      std::fprintf(stderr, "marlo-and-wren: %s: more than %zu bytes, far more than a song\n", shown,
-                   SONG_MAX_BYTES);
+      std::fprintf(stderr, "%s: %s: more than %zu bytes, far more than a song\n", PROGRAM_NAME,
+                   shown, SONG_MAX_BYTES);
       song_refusal_said = true;
     }
     delete song;
@@ -457,7 +459,7 @@ Song* audio_song_load(MusicLoader* loader, MusicPerformance* performance, const 
   Soundfonts fonts;
   Mix_EachSoundFont(sort_soundfont, &fonts);
   if (!performance->device->own_patches && fonts.usable.empty()) {
-    std::fprintf(stderr, "marlo-and-wren: no soundfont to play %s with: %s\n", shown,
+    std::fprintf(stderr, "%s: no soundfont to play %s with: %s\n", PROGRAM_NAME, shown,
                  fonts.refused.empty() ? "none is set" : fonts.refused.c_str());
     song_refusal_said = true;
     delete song;

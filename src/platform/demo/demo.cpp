@@ -12,6 +12,7 @@
 #include "platform/input/keys.h"
 #include "platform/input/messages.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/script/script.h"
 #include "platform/surfaces/surface.h"
 #include "platform/time/clock.h"
@@ -140,9 +141,9 @@ void wait_for_tick(uint32_t t) {
   if (gap > int32_t(GAP_MAX_MS)) {
     if (!gap_said) {
       std::fprintf(stderr,
-                   "marlo-and-wren: at frame %u the demo's clock leaps %.1f s (the recording was "
+                   "%s: at frame %u the demo's clock leaps %.1f s (the recording was "
                    "stopped); each leap of more than a second is replayed as one second\n",
-                   frames, gap / 1000.0);
+                   PROGRAM_NAME, frames, gap / 1000.0);
       gap_said = true;
     }
     ticks_set(t - GAP_MAX_MS);

@@ -2,6 +2,7 @@
 #include "platform/files/user_files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,8 @@ std::string platform_settings_folder() { return os_config_dir(); }
 std::string platform_state_folder() { return os_state_dir(); }
 
 bool platform_read_file(const std::string& path, std::string* text, bool* absent) {
+  // Only a failed look leaves errno set: a FIFO or a folder in its place is not an absent file.
+  errno = 0;
   const char* problem = files_path_problem(path.c_str());
   *absent = problem != nullptr && errno == ENOENT;
   std::ifstream in;
@@ -44,27 +47,44 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
   return true;
 }
 
-bool platform_write_new_file(const std::string& path, const std::string& text) {
-  std::error_code ignored;
-  if (std::filesystem::exists(files_fs_path(path), ignored)) {
-    platform_set_error("cannot write %s: it is there already, and is left as it is", path.c_str());
-    return false;
-  }
+bool platform_write_file(const std::string& path, const std::string& text, FileWrite how) {
   if (!make_folder_of(path)) return false;
-  // A text file: with CRLF line ends on Windows, as a player's editor there writes them.
-  std::ofstream out(files_fs_path(path));
-  out << text;
-  out.close();
-  if (!out) {
+  if (os_write_file(path, text, how == FILE_REPLACE)) return true;
+  if (errno == EEXIST && how == FILE_NEW)
+    platform_set_error("cannot write %s: it is there already, and is left as it is", path.c_str());
+  else
     platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
-    return false;
-  }
-  return true;
+  return false;
 }
 
-bool platform_write_file_atomically(const std::string& path, const std::string& text) {
-  if (!make_folder_of(path)) return false;
-  if (os_replace_file(path, text)) return true;
-  platform_set_error("cannot write %s: %s", path.c_str(), strerror(errno));
+bool platform_set_aside(const std::string& path, const std::string& name, std::string* aside) {
+  constexpr int TRIES = 1000;
+  for (int n = 0; n < TRIES; ++n) {
+    *aside = n == 0 ? name : name + "." + std::to_string(n);
+    if (os_rename_new(path, *aside)) return true;
+    if (errno != EEXIST) {
+      platform_set_error("cannot rename %s to %s: %s", path.c_str(), aside->c_str(),
+                         strerror(errno));
+      return false;
+    }
+  }
+  platform_set_error("cannot rename %s: %s and the next %d names are taken", path.c_str(),
+                     name.c_str(), TRIES - 1);
   return false;
+}
+
+void platform_remove_leftovers(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file(path);
+  const std::string prefix = file.filename().string() + ".new";
+  const auto old_enough = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code error;
+  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code unknown;
+    const bool leftover = it->is_regular_file(unknown) && it->last_write_time(unknown) < old_enough;
+    if (leftover && !unknown) fs::remove(it->path(), unknown);
+  }
 }

@@ -11,9 +11,16 @@ std::string platform_state_folder();
 // The whole file, in *text; false, with platform_error() saying why and *absent set when there
 // is no such file, when it cannot be read (a folder, a FIFO or a device in its place included).
 bool platform_read_file(const std::string& path, std::string* text, bool* absent);
-// Replaces the file whole or not at all: a temporary file beside it, flushed to the disk, then
-// renamed over it. Makes the folder first. False, with platform_error() saying why, on failure.
-bool platform_write_file_atomically(const std::string& path, const std::string& text);
-// Writes a file that is not there yet, making its folder; false, with platform_error() saying
-// why, when it is there already or cannot be written.
-bool platform_write_new_file(const std::string& path, const std::string& text);
+// Writes the file whole or not at all: a temporary file beside it, flushed to the disk, then put
+// in the file's place, over the old one or, as a new file, only where there is none (a file there
+// already is left as it is). Makes the folder first. False, with platform_error() saying why, on
+// failure.
+enum FileWrite { FILE_REPLACE, FILE_NEW };
+bool platform_write_file(const std::string& path, const std::string& text, FileWrite how);
+// Renames the file to the first of NAME, NAME.1, NAME.2, ... that no file has, never over one,
+// and gives the name taken in *aside. False, with platform_error() saying why, when it cannot be
+// renamed: the file is then left as it was.
+bool platform_set_aside(const std::string& path, const std::string& name, std::string* aside);
+// Removes the temporary files that writes of this file ended midway (by a kill, a power cut) left
+// beside it; only those more than a minute old, as a younger one may be another game's write.
+void platform_remove_leftovers(const std::string& path);

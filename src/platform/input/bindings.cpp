@@ -10,21 +10,6 @@
 #include "platform/input/keys.h"
 
 namespace {
-constexpr int GAME_VKS_MAX = 4;
-// The keys the game reads for each action; a bound key that is one of them stays itself (F1 still
-// pauses as F1), any other goes down as the first. The actions from full screen on are this
-// layer's own, and the game reads no key for them.
-constexpr int32_t GAME_VKS[ACTION_COUNT][GAME_VKS_MAX] = {
-    {VK_UP},
-    {VK_DOWN},
-    {VK_LEFT},
-    {VK_RIGHT},
-    {VK_CONTROL},
-    {VK_F2, 'Q'},
-    {'P', VK_F1, VK_ESCAPE, VK_PAUSE},
-    {VK_RETURN},
-};
-
 KeyBindings bindings = platform_default_bindings();
 // Per virtual key, the action its key is bound to (-1 none), for keys known only by their place
 // on the keyboard (a layout's own letters); and whether the game reads that virtual key at all.
@@ -41,8 +26,9 @@ void index_bindings() {
   for (bool& r : read_by_game) r = false;
   for (int& a : button_action) a = -1;
   for (int action = 0; action < ACTION_COUNT; ++action) {
-    for (int32_t vk : GAME_VKS[action])
-      if (vk != 0) read_by_game[vk] = true;
+    if (!bindings_is_layer_action(action))
+      for (int32_t vk : GAME_KEYS[action])
+        if (vk != 0) read_by_game[vk] = true;
     for (int32_t code : bindings.keys[action]) {
       int32_t vk = natural_vk(code);
       if (vk > 0 && vk < PLATFORM_KEY_COUNT && natural_action[vk] < 0) natural_action[vk] = action;
@@ -67,9 +53,7 @@ int action_of(SDL_Keycode sym, SDL_Scancode scancode) {
 }
 
 int32_t vk_for_action(int action, int32_t natural) {
-  for (int32_t vk : GAME_VKS[action])
-    if (vk != 0 && vk == natural) return vk;
-  return GAME_VKS[action][0];
+  return game_key_of(KeyAction(action), natural) ? natural : GAME_KEYS[action][0];
 }
 }  // namespace
 
@@ -103,8 +87,6 @@ void platform_set_bindings(const KeyBindings& b) {
   index_bindings();
 }
 
-const KeyBindings& platform_bindings() { return bindings; }
-
 bool bindings_is_layer_action(int action) { return action >= ACTION_FULLSCREEN; }
 
 int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode) {
@@ -125,7 +107,7 @@ int bindings_button_action(int button) {
 }
 
 int32_t bindings_action_vk(int action) {
-  return action >= 0 && action < ACTION_COUNT ? GAME_VKS[action][0] : 0;
+  return action >= 0 && action < ACTION_FULLSCREEN ? GAME_KEYS[action][0] : 0;
 }
 
 int32_t platform_key_code(const char* name) {

@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/input/keys.h"
 
 // What the player's keys and controller buttons do (the defaults until others are set). A bound
 // key goes down as the key the game reads for its action, and a key the game reads but that is
@@ -25,6 +28,37 @@ enum KeyAction {
   ACTION_LOUDER,
   ACTION_COUNT
 };
+// The actions' names, as the settings and --keys spell them, in the enumeration's order.
+constexpr const char* ACTION_NAMES[] = {
+    "up",    "down",    "left",       "right", "stop",    "leave",
+    "pause", "confirm", "fullscreen", "mute",  "quieter", "louder",
+};
+static_assert(std::size(ACTION_NAMES) == ACTION_COUNT,
+              "every action needs its name in ACTION_NAMES");
+
+// The virtual keys the game reads for each of its own actions (those before ACTION_FULLSCREEN);
+// a key bound to the action that is one of them stays itself (F1 still pauses as F1), any other
+// goes down as the first.
+constexpr int GAME_KEYS_MAX = 4;
+constexpr int32_t GAME_KEYS[][GAME_KEYS_MAX] = {
+    {VK_UP},
+    {VK_DOWN},
+    {VK_LEFT},
+    {VK_RIGHT},
+    {VK_CONTROL},
+    {VK_F2, 'Q'},
+    {'P', VK_F1, VK_ESCAPE, VK_PAUSE},
+    {VK_RETURN},
+};
+static_assert(std::size(GAME_KEYS) == ACTION_FULLSCREEN, "every game action needs its keys");
+// Whether the game reads virtual key vk for the action.
+constexpr bool game_key_of(KeyAction action, int32_t vk) {
+  if (vk == 0 || action >= ACTION_FULLSCREEN) return false;
+  for (int32_t key : GAME_KEYS[action])
+    if (key == vk) return true;
+  return false;
+}
+
 constexpr int32_t VK_UNBOUND = 255;
 using ActionInputs = std::array<std::vector<int32_t>, ACTION_COUNT>;
 struct KeyBindings {
@@ -32,7 +66,6 @@ struct KeyBindings {
   ActionInputs buttons;  // controller buttons (ControllerButton)
 };
 void platform_set_bindings(const KeyBindings& bindings);
-const KeyBindings& platform_bindings();
 // Key codes and controller buttons by SDL's names, case ignored ("Left", "Keypad 8", "W";
 // "a", "dpup", "start"): -1 for a name SDL does not know. And back, in SDL's own spelling.
 int32_t platform_key_code(const char* name);

@@ -38,10 +38,15 @@ std::string os_program_folder();
 // logs); empty when the system gives no such place. The folders need not exist yet.
 std::string os_config_dir();
 std::string os_state_dir();
-// Replaces the file at path (its folder there already) whole or not at all: the text goes to a
-// temporary file beside it, reaches the disk, and is renamed over it. False, with errno set, when
-// it cannot be done; no temporary file is left then.
-bool os_replace_file(const std::string& path, const std::string& text);
+// Writes the file at path (its folder there already) whole or not at all: the text goes to a
+// temporary file beside it, named path + ".new" and a part of its own, reaches the disk, and
+// takes the file's place, replacing a file there or, unless replace is set, failing with EEXIST
+// where there is one. False, with errno set, when it cannot be done; no temporary file is left
+// then (but a process killed midway leaves its temporary file).
+bool os_write_file(const std::string& path, const std::string& text, bool replace);
+// Renames a file to a name that no file has, never over one; false, with errno set (EEXIST when
+// the name is taken), and the file left as it was, when it cannot.
+bool os_rename_new(const std::string& from, const std::string& to);
 
 // Whether a device that draws in hardware is present; without one only a software OpenGL is left.
 bool os_gpu_device_present();

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/os/os.h"
+#include "platform/program.h"
 #include "platform/video/display_path.h"
 
 // Not the platform's header, whose Window Xlib's would clash with.
@@ -24,7 +25,6 @@ constexpr size_t RENDERER_MAX = 256;
 constexpr const char* GPU_DEVICES[] = {"/dev/dri", "/dev/nvidiactl"};
 // An X server that resets when its last client leaves refuses connections for a moment.
 constexpr uint32_t RECONNECT_PAUSE_MS = 500;
-constexpr const char* GAME_FOLDER = "/marlo-and-wren";
 
 bool env_set(const char* name) {
   const char* value = getenv(name);
@@ -34,10 +34,10 @@ bool env_set(const char* name) {
 // The XDG base folder: the variable when it holds an absolute path, else the default under HOME.
 std::string xdg_folder(const char* variable, const char* under_home) {
   const char* value = getenv(variable);
-  if (value != nullptr && value[0] == '/') return std::string(value) + GAME_FOLDER;
+  if (value != nullptr && value[0] == '/') return std::string(value) + "/" + PROGRAM_NAME;
   const char* home = getenv("HOME");
   if (home == nullptr || home[0] != '/') return "";
-  return std::string(home) + under_home + GAME_FOLDER;
+  return std::string(home) + under_home + "/" + PROGRAM_NAME;
 }
 }  // namespace
 
@@ -46,7 +46,7 @@ void os_process_start() {}
 void os_arguments(int*, char***) {}
 
 void os_report_fatal(const char* message) {
-  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
   os_show_problem(message);
 }
 
@@ -114,8 +114,17 @@ std::string os_program_folder() {
 std::string os_config_dir() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 std::string os_state_dir() { return xdg_folder("XDG_STATE_HOME", "/.local/state"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".XXXXXX";
+// The link, unlike a rename, fails where a file is there already, with no moment between the
+// look and the move.
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+// A new file is linked in place of the temporary one, for the same reason.
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
+  std::string temporary = path + ".newXXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
   size_t done = 0;
@@ -127,13 +136,16 @@ bool os_replace_file(const std::string& path, const std::string& text) {
   }
   bool ok = done == text.size() && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+  if (ok)
+    ok = replace ? rename(temporary.c_str(), path.c_str()) == 0
+                 : link(temporary.c_str(), path.c_str()) == 0;
+  if (!ok || !replace) {
     const int why = errno;
     unlink(temporary.c_str());
     errno = why;
-    return false;
   }
-  // The rename itself reaches the disk with the folder's entry.
+  if (!ok) return false;
+  // The file's new entry reaches the disk with its folder.
   const size_t slash = path.rfind('/');
   const int folder = open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/os/os.h"
+#include "platform/program.h"
 
 namespace {
 constexpr double NS_PER_MS = 1e6;
@@ -33,11 +34,11 @@ void os_process_start() {
   while (!mw_state_loaded()) emscripten_sleep(STATE_POLL_MS);
 }
 
-// Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_arguments(int*, char***) {}
 
+// Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_report_fatal(const char* message) {
-  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
   os_show_problem(message);
 }
 
@@ -84,8 +85,23 @@ std::string os_config_dir() { return ""; }
 std::string os_state_dir() { return STATE_FOLDER; }
 
 // The text goes to a file beside the old one and is renamed over it; the browser's storage takes
-// the new file at its next write-back.
-bool os_replace_file(const std::string& path, const std::string& text) {
+// the new file at its next write-back. The page is the only writer of its files, so a new file
+// may be looked for first.
+bool os_rename_new(const std::string& from, const std::string& to) {
+  struct stat there;
+  if (lstat(to.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
+  struct stat there;
+  if (!replace && stat(path.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   const std::string temporary = path + ".new";
   FILE* file = fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;

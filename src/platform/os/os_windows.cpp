@@ -19,13 +19,12 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/program.h"
 #include "platform/video/display_path.h"
 
 namespace {
 constexpr int64_t NS_PER_S = 1000000000;
 constexpr int64_t NS_PER_TICK = 100;  // a waitable timer's unit
-constexpr const char* GAME_FOLDER = "\\marlo-and-wren";
-constexpr const char* LOG_NAME = "\\marlo-and-wren";
 // A second copy of the game, playing beside the first, writes marlo-and-wren-2.log, and so on.
 constexpr int LOG_COPIES = 9;
 constexpr DWORD LONGEST_PATH = 32768;
@@ -61,7 +60,7 @@ std::string utf8(const wchar_t* text, int length = -1) {
 std::string folder_in(const wchar_t* variable) {
   const wchar_t* value = _wgetenv(variable);
   if (value == nullptr || value[0] == L'\0') return "";
-  return utf8(value) + GAME_FOLDER;
+  return utf8(value) + "\\" + PROGRAM_NAME;
 }
 
 bool handle_usable(DWORD which) {
@@ -83,7 +82,7 @@ void attach_console() {
 // file from other writers), and this one takes the next free name.
 int open_log(const std::string& folder) {
   for (int copy = 1; copy <= LOG_COPIES; ++copy) {
-    std::string name = folder + LOG_NAME;
+    std::string name = folder + "\\" + PROGRAM_NAME;
     if (copy > 1) name += '-' + std::to_string(copy);
     name += ".log";
     HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -196,7 +195,7 @@ void os_arguments(int* argc, char*** argv) {
 }
 
 void os_report_fatal(const char* message) {
-  fprintf(stderr, "marlo-and-wren: %s\n", message);
+  fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
   os_show_problem(message);
 }
 
@@ -271,17 +270,28 @@ std::string os_program_folder() {
 std::string os_config_dir() { return folder_in(L"APPDATA"); }
 std::string os_state_dir() { return folder_in(L"LOCALAPPDATA"); }
 
-bool os_replace_file(const std::string& path, const std::string& text) {
+bool os_rename_new(const std::string& from, const std::string& to) {
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+  return false;
+}
+
+bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
   const std::wstring wide_temporary = wide(temporary);
-  FILE* f = _wfopen(wide_temporary.c_str(), L"wb");
+  // Text: CRLF line ends, as a player's editor here writes them.
+  FILE* f = _wfopen(wide_temporary.c_str(), L"w");
   if (f == nullptr) return false;
   bool ok = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 &&
             _commit(_fileno(f)) == 0;
   ok = fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExW(wide_temporary.c_str(), wide(path).c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const int why = ok ? EACCES : errno;
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is there already.
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!ok || !MoveFileExW(wide_temporary.c_str(), wide(path).c_str(), flags)) {
+    const DWORD error = GetLastError();
+    const bool there = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    const int why = !ok ? errno : there ? EEXIST : EACCES;
     DeleteFileW(wide_temporary.c_str());
     errno = why;
     return false;

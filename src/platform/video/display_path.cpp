@@ -2,6 +2,7 @@
 // its memory only where a GPU draws; a software rasterizer scales the frame no better than a plain
 // copy into the window's own surface does, at many times the cost.
 #include "platform/video/display_path.h"
+#include "platform/program.h"
 
 #include <strings.h>
 
@@ -24,7 +25,7 @@ DisplayPath display_path_without_probe(const char* forced, bool gpu_device) {
   if (forced != nullptr && forced[0] != '\0') {
     if (strcmp(forced, "opengl") == 0) return DISPLAY_PATH_OPENGL;
     if (strcmp(forced, "surface") == 0) return DISPLAY_PATH_SURFACE;
-    fprintf(stderr, "marlo-and-wren: %s=%s is neither opengl nor surface; the machine decides\n",
+    fprintf(stderr, "%s: %s=%s is neither opengl nor surface; the machine decides\n", PROGRAM_NAME,
             DISPLAY_PATH_VARIABLE, forced);
   }
   return gpu_device ? DISPLAY_PATH_ASK : DISPLAY_PATH_SURFACE;

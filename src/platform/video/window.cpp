@@ -16,6 +16,7 @@
 #include "platform/input/messages.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/video/display_path.h"
 #include "platform/video/screen.h"
 
@@ -183,7 +184,7 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     // OpenGL asked for (by MW_DISPLAY_PATH, say) where the X server has no GLX: the other path
     // shows the same pixels.
     if (the_window.sdl == nullptr && display_path == DISPLAY_PATH_OPENGL) {
-      fprintf(stderr, "marlo-and-wren: no OpenGL window here (%s); drawing without OpenGL\n",
+      fprintf(stderr, "%s: no OpenGL window here (%s); drawing without OpenGL\n", PROGRAM_NAME,
               SDL_GetError());
       display_path = DISPLAY_PATH_SURFACE;
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

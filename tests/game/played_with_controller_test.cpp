@@ -1,8 +1,8 @@
 // The game played with a game controller (SDL's virtual ones, in scripted mode): the same keys
 // and messages as the keyboard's, through the pump as a player's would come.
-#include "platform/input/controller.h"
 #include "game_fixture.h"
 #include "input/input.h"
+#include "platform/input/controller.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
 #include "platform/script/script.h"

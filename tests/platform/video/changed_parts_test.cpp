@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@
 #include "game/state.h"
 #include "game_fixture.h"
 #include "graphics/display.h"
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_file.h"
 #include "platform/input/events.h"
 #include "platform/input/keys.h"
+#include "platform/input/messages.h"
 #include "platform/platform.h"
 #include "platform/surfaces/surface.h"
 #include "platform/video/changed_parts.h"
@@ -329,5 +333,47 @@ TEST_F(DummyScreen, AStillFrameSendsNothingAndAResizeOrAnExposeSendsAll) {
   present(&whole);
   EXPECT_TRUE(whole) << "after F11";
   EXPECT_EQ(present(), 0);
+}
+
+// A replay at the recorded pace takes the window's events through the one translation that live
+// play has: an expose still has the next frame sent whole, while the keys do nothing but Escape,
+// which stops the replay.
+TEST_F(DummyScreen, DuringAReplayAnExposeSendsAllAndOnlyEscapeStopsIt) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("mw-replay-" + std::to_string(getpid()) + ".demo"))
+          .string();
+  FILE* file = fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  const DemoFrame empty{};
+  ASSERT_TRUE(demo_write_header(file, "test") && demo_write_frame(file, empty) &&
+              demo_write_frame(file, empty) && demo_write_end(file, 2));
+  fclose(file);
+  static const char* stopped_by = nullptr;
+  ASSERT_TRUE(platform_replay_demo(path.c_str(), false, [](const DemoSummary& s) {
+    stopped_by = s.outcome == DEMO_STOPPED ? s.message : "not stopped";
+  })) << platform_error();
+  std::filesystem::remove(path);
+
+  bool whole = false;
+  present(&whole);
+  EXPECT_EQ(present(), 0) << "a still frame";
+  push_window_event(SDL_WINDOWEVENT_EXPOSED);
+  present(&whole);
+  EXPECT_TRUE(whole) << "after an expose during the replay";
+
+  const auto press = [](SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+    events_poll();
+  };
+  press(SDLK_a);
+  EXPECT_TRUE(demo_replaying()) << "a key other than Escape";
+  EXPECT_EQ(queue_pending(), 0) << "the replay's keys are the demo's";
+  press(SDLK_ESCAPE);
+  EXPECT_FALSE(demo_replaying());
+  EXPECT_STREQ(stopped_by, "stopped by Escape");
 }
 }  // namespace
