@@ -358,8 +358,9 @@ case "$part" in
     status=0
     wait "$game_pid" || status=$?
     ((status == 0)) || fail "the game ended with $status at the session's end: $(cat "$tmp/game.out")"
-    grep -qx 'muted = true' "$state" || fail "the mute is not kept: $(cat "$state")"
-    grep -qx 'fullscreen = false' "$state" || fail "the window is not kept: $(cat "$state")"
+    kept=$(tr -d '\r' <"$state")
+    grep -qx 'muted = true' <<<"$kept" || fail "the mute is not kept: $kept"
+    grep -qx 'fullscreen = false' <<<"$kept" || fail "the window is not kept: $kept"
     # The next start comes in the window, and silent.
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw" "$wine" "$game" >"$tmp/game.out" 2>&1 &
     game_pid=$!
