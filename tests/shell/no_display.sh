@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the game with no display at all, and with one that no X server answers, on a machine with
 # no desktop login (no runtime folder): each time it must say why in one line on stderr and fail.
-# $1 is the game, $2 the leak checker's suppressions for the libraries SDL loads.
-export LSAN_OPTIONS="suppressions=$2:print_suppressions=0"
+# $1 is the game, $2 the leak checker's options.
+export LSAN_OPTIONS="$2"
 # Neither the player's settings nor what their game remembers.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

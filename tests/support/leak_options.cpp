@@ -1,6 +1,4 @@
-// Linked into every test program of the sanitizer build: the leak check at exit leaves out the
-// leaks of the libraries SDL loads for a real display (tests/lsan.supp), and only those.
+// Linked into every test program of the sanitizer build: the leak check's options at exit (see
+// MW_LSAN_OPTIONS in tests/CMakeLists.txt).
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the name the runtime asks for.
-extern "C" const char* __lsan_default_options() {
-  return "suppressions=" MW_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
+extern "C" const char* __lsan_default_options() { return MW_LSAN_OPTIONS; }

@@ -265,8 +265,7 @@ bool x_watch_screen_shows_something(XWatch* watch) {
 }
 
 std::vector<std::string> game_leak_check_settings() {
-  return {"LSAN_OPTIONS=suppressions=" MW_LSAN_SUPPRESSIONS ":print_suppressions=0",
-          "LD_PRELOAD=" MW_KEEP_LIBRARIES_LOADED};
+  return {"LSAN_OPTIONS=" MW_LSAN_OPTIONS, "LD_PRELOAD=" MW_KEEP_LIBRARIES_LOADED};
 }
 
 void set_game_leak_check() {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/os/os.h"
 
@@ -59,6 +61,23 @@ TEST_F(OsFiles, ARealPathHasNoDotsAndOnlyWhatExistsHasOne) {
   EXPECT_EQ(real.find(".."), std::string::npos) << real;
   EXPECT_FALSE(os_real_path((dir_ / "none" / ".." / "file.txt").string().c_str(), &real) &&
                !fs::exists(real));
+}
+
+// A rename to a taken name fails and leaves both files as they were; to a free one it moves.
+TEST_F(OsFiles, ARenameToANewNameNeverReplacesAFile) {
+  std::ofstream(dir_ / "taken.txt") << "older";
+  errno = 0;
+  EXPECT_FALSE(os_rename_new((dir_ / "file.txt").string(), (dir_ / "taken.txt").string()));
+  EXPECT_EQ(errno, EEXIST);
+  const auto text_of = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(text_of(dir_ / "file.txt"), "text");
+  EXPECT_EQ(text_of(dir_ / "taken.txt"), "older");
+  ASSERT_TRUE(os_rename_new((dir_ / "file.txt").string(), (dir_ / "free.txt").string()));
+  EXPECT_FALSE(fs::exists(dir_ / "file.txt"));
+  EXPECT_EQ(text_of(dir_ / "free.txt"), "text");
 }
 
 TEST(OsFolders, TheProgramsFolderHoldsThisProgram) {
