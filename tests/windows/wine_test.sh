@@ -104,6 +104,19 @@ wait_for_picture() {
   fail "$shot matches $(basename "$picture") in only $share of 1000 pixels"
 }
 
+# The id of the first window whose name matches, once there is one (waited for up to two
+# minutes). xdotool's search fails when a window it looks at goes away meanwhile (the installer's,
+# as it ends): it is asked again.
+wait_for_window() {
+  local id
+  for _ in $(seq 1200); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -n 1) || true
+    [[ -n "$id" ]] && echo "$id" && return 0
+    sleep 0.1
+  done
+  fail "no window named $1"
+}
+
 # Waits (up to a minute) for the window to be of the size WxH.
 wait_for_size() {
   local window=$1 size=$2 now=
@@ -263,7 +276,7 @@ case "$part" in
       rm "$(dirname "$game")/SOUNDS/beatL1.wav"
       rm -f "$tmp/audio.raw"
       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(windows_path "$tmp/audio.raw")" "$wine" start /unix "$game" --window
-      window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+      window=$(wait_for_window '^Marlo and Wren$')
       game_pid=$(pgrep -n -f 'marlo-and-wren.exe') || fail "no game running in $folder"
       wait_for_picture "$window" "$(dirname "$game")/images/menu.bmp" 640x480+0+0 "$shots/folder-$n.png"
       rms=$(song_rms "$tmp/audio.raw" "$game_pid")
@@ -288,7 +301,7 @@ case "$part" in
     # A second copy, started while the first plays, writes a log of its own.
     "$wine" "$game" --window --speed 55 >/dev/null 2>&1 &
     first=$!
-    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    window=$(wait_for_window '^Marlo and Wren$')
     if "$wine" "$game" --replay 'C:\no-such.demo' >/dev/null 2>&1; then fail "a missing demo did not stop the game"; fi
     grep -q "'--speed' takes" "$log_folder/marlo-and-wren.log" || fail "the first copy's log was emptied"
     grep -q 'no-such.demo' "$log_folder/marlo-and-wren-2.log" || fail "the second copy has no log of its own"
@@ -305,7 +318,7 @@ case "$part" in
       # shellcheck disable=SC2086 # no option for the last
       "$wine" start /wait /unix "$exe" $option &
       starter=$!
-      box=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+      box=$(wait_for_window '^Marlo and Wren$')
       import -window root "$shots/problem-$n.png"
       xdotool windowfocus --sync "$box" key Return
       status=0
@@ -349,7 +362,7 @@ case "$part" in
     state=$users/$USER/AppData/Local/marlo-and-wren/state.toml
     "$wine" "$game" >"$tmp/game.out" 2>&1 &
     game_pid=$!
-    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    window=$(wait_for_window '^Marlo and Wren$')
     wait_for_size "$window" 1024x768
     xdotool windowfocus --sync "$window" key m key F9
     wait_for_size "$window" 640x480
@@ -364,7 +377,7 @@ case "$part" in
     # The next start comes in the window, and silent.
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw" "$wine" "$game" >"$tmp/game.out" 2>&1 &
     game_pid=$!
-    window=$(xdotool search --sync --name '^Marlo and Wren$' | head -n 1)
+    window=$(wait_for_window '^Marlo and Wren$')
     wait_for_size "$window" 640x480
     rms=$(song_rms "$tmp/audio.raw" "$game_pid")
     awk -v r="$rms" 'BEGIN { exit !(r == 0) }' || fail "the mute is not read back (RMS $rms)"
@@ -417,7 +430,7 @@ case "$part" in
     mkdir -p "$shots"
     import -window root "$tmp/page.png"
     "$wine" "$build"/marlo-and-wren-*-setup.exe &
-    setup=$(xdotool search --sync --name '^Marlo and Wren Setup$' | head -n 1)
+    setup=$(wait_for_window '^Marlo and Wren Setup$')
     next_page 1-welcome
     xdotool windowfocus --sync "$setup" key Return
     next_page 2-folder
@@ -430,12 +443,12 @@ case "$part" in
     next_page 4-finish
     # Finish, with "Play Marlo and Wren now" ticked, starts the game.
     xdotool windowfocus --sync "$setup" key Return
-    xdotool search --sync --name '^Marlo and Wren$' >/dev/null
+    wait_for_window '^Marlo and Wren$' >/dev/null
     "$wine" taskkill /im marlo-and-wren.exe >/dev/null
     "$wineserver" -w
     import -window root "$tmp/page.png"
     "$wine" "$installed/uninstall.exe" &
-    uninstall=$(xdotool search --sync --name '^Marlo and Wren Uninstall' | head -n 1)
+    uninstall=$(wait_for_window '^Marlo and Wren Uninstall')
     next_page 5-uninstall
     xdotool windowfocus --sync "$uninstall" key Return
     next_page 6-uninstalled
