@@ -30,6 +30,15 @@ mergeInto(LibraryManager.library, {
   mw_state_loaded: function () {
     return Module.stateLoaded ? 1 : 0;
   },
+  // Whether the key SDL was just handed is bound to one of the game's actions: the page prevents
+  // the browser's default only for those.
+  mw_key_bound: function (bound) {
+    Module.keyBound = bound !== 0;
+  },
+  // The game's sound held (a paused level) or going on again.
+  mw_sound_held: function (held) {
+    if (Module.holdSound) Module.holdSound(held !== 0);
+  },
   // A problem that stops the game, shown in the page.
   mw_show_problem: function (message) {
     if (Module.showProblem) Module.showProblem(UTF8ToString(message));

@@ -6,17 +6,23 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
+// It compresses nothing, as the plainest host: the page's large files come packed already.
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.gz': 'application/gzip',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves with the server once it listens; its address is server.address().
+// Resolves with the server once it listens; its address is server.address(). For the tests: the
+// paths it was asked for are in server.asked, in order, the bytes of the files it sent in
+// server.sent, and server.serveFolder(other) serves another build from then on.
 function serve(folder, port) {
-  const root = path.resolve(folder);
+  let root = path.resolve(folder);
+  const asked = [];
   const server = http.createServer((request, response) => {
+    asked.push(request.url);
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
     const type = TYPES[path.extname(file)];
@@ -30,9 +36,15 @@ function serve(folder, port) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+      server.sent += body.length;
+      // Asked again at every use (nothing stale), which still lets the browser keep a page in its
+      // back/forward cache.
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
     });
   });
+  server.asked = asked;
+  server.sent = 0;
+  server.serveFolder = (other) => { root = path.resolve(other); };
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -31,23 +31,28 @@ add_subdirectory(src)
 # ASYNCIFY lets the frame's wait hand control back to the browser, so that the game keeps its own
 # loop. Without threads, which a page has only with shared memory that plain hosting does not
 # give. SDL's audio asks for two library functions by name, listed in a file of their own: CMake
-# does not pass a "$" through to the link. Module.FS lets the tests put files in.
+# does not pass a "$" through to the link. Module.FS lets the tests put files in; Module.ENV lets the
+# page give SDL its hints.
 target_link_options(marlo-and-wren PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
-  -sEXPORTED_RUNTIME_METHODS=[FS] --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV] --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
   "SHELL:--preload-file ${MW_WEB_ASSETS}/images@/images"
   "SHELL:--preload-file ${MW_WEB_ASSETS}/SOUNDS@/SOUNDS"
   "SHELL:--preload-file ${MW_WEB_PATCHES}@/timidity")
 set_target_properties(marlo-and-wren PROPERTIES SUFFIX .js
   LINK_DEPENDS "${MW_WEB_ASSETS}/assets.stamp;${MW_WEB_PATCHES}/timidity.cfg;${CMAKE_CURRENT_LIST_DIR}/library_functions.json;${CMAKE_CURRENT_LIST_DIR}/library.js")
-# The page is written by hand (emscripten's own shell page crashes Debian's minifier), and learns
-# the data's size and digest once the data is written.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/index.html
-          -DDATA=${CMAKE_BINARY_DIR}/marlo-and-wren.data -DOUT=${CMAKE_BINARY_DIR}/index.html
-          -P ${CMAKE_CURRENT_LIST_DIR}/page.cmake
-  DEPENDS marlo-and-wren ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.cmake
-  COMMENT "Writing index.html"
+# The page is written by hand (emscripten's own shell page crashes Debian's minifier). Once the
+# program and its data are written, page.cmake packs them, writes the page, its service worker and
+# manifest beside them, and zips the lot for a game portal.
+set(page_sources index.html sw.js marlo-and-wren.webmanifest page.cmake)
+list(TRANSFORM page_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+set(MW_WEB_ZIP marlo-and-wren-${PROJECT_VERSION}-web.zip)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/${MW_WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}
+          -DICONS=${MW_WEB_ASSETS}/icons/hicolor -DSCREENSHOT=${CMAKE_SOURCE_DIR}/docs/screenshot.png
+          -DZIP=${MW_WEB_ZIP} -P ${CMAKE_CURRENT_LIST_DIR}/page.cmake
+  DEPENDS marlo-and-wren ${page_sources} ${CMAKE_SOURCE_DIR}/docs/screenshot.png
+  COMMENT "Writing index.html and ${MW_WEB_ZIP}"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)

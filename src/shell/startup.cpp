@@ -7,6 +7,7 @@
 #include "graphics/display.h"
 #include "input/input.h"
 #include "platform/input/messages.h"
+#include "platform/os/os.h"
 #include "platform/video/window.h"
 #include "shell/shell.h"
 
@@ -68,6 +69,8 @@ void load_pause_banner() {
 }
 }  // namespace
 
+// In a page, whose thread this is too, the page is given its thread back between the larger
+// steps, so that none of them with the next makes one long task.
 int32_t game_init() {
   display_init(SCREEN_W, SCREEN_H, SCREEN_BPP, 0);
   sound_init();
@@ -78,15 +81,19 @@ int32_t game_init() {
   mouse_init();
   joystick_init(-JOYSTICK_RANGE, JOYSTICK_RANGE, -JOYSTICK_RANGE, JOYSTICK_RANGE,
                 JOYSTICK_DEAD_ZONE);
+  os_give_way();
 
   // The song waits for the first tick of the timer.
   theme_song = game_load_song("SOUNDS\\Marlo and Wren Theme Song.mid");
+  os_give_way();
   level_sound = game_load_sound("SOUNDS\\beatL1.wav");
   here_we_go_sound = game_load_sound("SOUNDS\\here we go.wav");
   platform_set_timer(MUSIC_TIMER_ID, MUSIC_TIMER_MS);
+  os_give_way();
 
   // Whatever cannot be created is left out and the rest still loads: the title shows what it has.
   load_backdrop();
+  os_give_way();
   bool created = heroes_create(TITLE_HEROES);
   created = load_markers() && created;
   created = load_digits() && created;

@@ -1,6 +1,6 @@
-// The desktop icons the generator writes beside the pictures: one PNG per size, in the folder
-// the icon theme looks in for that size, a rounded tile that is opaque inside and clear at the
-// corners.
+// The icons the generator writes beside the pictures (the desktop's, and the web page's at 192 and
+// 512 pixels): one PNG per size, in the folder the icon theme looks in for that size, a rounded
+// tile that is opaque inside and clear at the corners.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,7 +15,7 @@ uint32_t alpha_at(cairo_surface_t* s, int x, int y) {
 }
 
 TEST(Icons, EachSizeIsARoundedTileOfThatSizeInItsFolder) {
-  for (int size : {48, 64, 128, 256}) {
+  for (int size : {48, 64, 128, 192, 256, 512}) {
     const std::string side = std::to_string(size);
     const std::string path = "icons/hicolor/" + side + "x" + side + "/apps/marlo-and-wren.png";
     SCOPED_TRACE(path);

@@ -55,7 +55,9 @@ for file in usr/games/marlo-and-wren \
     usr/share/icons/hicolor/48x48/apps/marlo-and-wren.png \
     usr/share/icons/hicolor/64x64/apps/marlo-and-wren.png \
     usr/share/icons/hicolor/128x128/apps/marlo-and-wren.png \
+    usr/share/icons/hicolor/192x192/apps/marlo-and-wren.png \
     usr/share/icons/hicolor/256x256/apps/marlo-and-wren.png \
+    usr/share/icons/hicolor/512x512/apps/marlo-and-wren.png \
     usr/share/man/man6/marlo-and-wren.6.gz \
     usr/share/doc/marlo-and-wren/copyright; do
   [ -f "$work/root/$file" ] || fail "the package lacks $file"

@@ -44,8 +44,17 @@ function share(frame, picture) {
 }
 
 // Runs in the page before its own scripts: counts the frames drawn on the canvas, notes when the
-// first one that is not black came, and taps the sound on its way to the speakers.
+// first one that is not black came, and taps the sound on its way to the speakers. A player's
+// browser starts a page's sound only after a key or a click; headless Chromium lets any page play
+// at once, so the sound is held back here as a browser would hold it.
 function watchPage() {
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...options) {
+      super(...options);
+      this.suspend();
+    }
+  };
   const watch = (window.__mw = { frames: [], firstShown: 0, analyser: null });
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
@@ -84,7 +93,7 @@ function watchPage() {
 
 // The build folder served, Chromium started; the caller closes both with close().
 async function start(folder) {
-  for (const file of ['index.html', 'marlo-and-wren.js', 'marlo-and-wren.wasm', 'marlo-and-wren.data']) {
+  for (const file of ['index.html', 'marlo-and-wren.js.gz', 'marlo-and-wren.wasm.gz', 'marlo-and-wren.data.gz']) {
     if (!fs.existsSync(path.join(folder, file))) throw new Error(`${folder} has no ${file}: run make web`);
   }
   const server = await serve(folder, 0);
@@ -93,11 +102,14 @@ async function start(folder) {
     headless: true,
     // The page's sound is watched before the speakers, which stay silent here.
     args: ['--mute-audio', '--no-sandbox'],
+    // The back/forward cache as a player's browser has it.
+    ignoreDefaultArgs: ['--disable-back-forward-cache'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {
     url,
     browser,
+    server,
     close: async () => {
       await browser.close();
       server.close();
@@ -120,6 +132,29 @@ async function openPage(session, viewport = { width: 1024, height: 768 }) {
   });
   await page.addInitScript(watchPage);
   return { page, errors, lines };
+}
+
+// Counts what the page's requests brought over the network, its workers' and service worker's
+// too, as DevTools reports them: the bytes of every response, headers included, once it has
+// finished loading. count() is the sum so far.
+function countBytes(page) {
+  let bytes = 0;
+  const pending = [];
+  page.context().on('requestfinished', (request) => {
+    pending.push(request.sizes().then((s) => { bytes += s.responseHeadersSize + s.responseBodySize; }));
+  });
+  return { count: async () => { await Promise.all(pending); return bytes; } };
+}
+
+// The page hidden or shown again, as a browser tells it when its tab is left or its window
+// minimized. Headless Chromium's pages are always visible, so the test says it itself, as the
+// browser would: the page's visibility and its visibilitychange event.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // The canvas's pixels, as RGB565; null while the canvas is not the game's 640x480 frame.
@@ -152,4 +187,4 @@ async function waitForPicture(page, picture, name, timeoutMs = 120000) {
   }
 }
 
-module.exports = { W, H, readBmp, share, start, openPage, frame, waitForPicture };
+module.exports = { W, H, CHROMIUM, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture };

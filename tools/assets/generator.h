@@ -54,7 +54,7 @@ Bytes make_theme_song();
 
 // The desktop icons, icons/hicolor/NxN/apps/marlo-and-wren.png under the folder, at each size,
 // and icons/marlo-and-wren.ico for Windows.
-extern const int kIconSizes[4];
+extern const int kIconSizes[6];
 bool write_icons(const std::string& folder);
 // The same icon as a 64x64 picture for the game's window.
 Picture window_icon();

@@ -5,7 +5,7 @@
 
 #include "generator.h"
 
-const int kIconSizes[4] = {48, 64, 128, 256};
+const int kIconSizes[6] = {48, 64, 128, 192, 256, 512};
 const int kWindowsIconSizes[5] = {16, 24, 32, 48, 256};
 
 namespace {

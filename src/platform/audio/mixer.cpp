@@ -15,6 +15,7 @@
 
 #include "platform/audio/volume.h"
 #include "platform/files/files.h"
+#include "platform/os/os.h"
 #include "platform/program.h"
 
 namespace {
@@ -261,6 +262,7 @@ void audio_performance_hold(MusicPerformance* performance, bool held) {
   settle();
   performance->held = held;
   if (performance->device->silent) return;
+  os_sound_held(held);
   if (held)
     Mix_PauseMusic();
   else

@@ -8,6 +8,7 @@
 #include "platform/input/controller.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
+#include "platform/os/os.h"
 
 namespace {
 KeyBindings bindings = platform_default_bindings();
@@ -63,7 +64,10 @@ KeyBindings platform_default_bindings() {
   b.keys[ACTION_DOWN] = {SDLK_DOWN, SDLK_s};
   b.keys[ACTION_LEFT] = {SDLK_LEFT, SDLK_a};
   b.keys[ACTION_RIGHT] = {SDLK_RIGHT, SDLK_d};
-  b.keys[ACTION_STOP] = {SDLK_LCTRL, SDLK_RCTRL};
+  if (os_ctrl_letters_taken())
+    b.keys[ACTION_STOP] = {SDLK_SPACE, SDLK_LSHIFT, SDLK_RSHIFT};
+  else
+    b.keys[ACTION_STOP] = {SDLK_LCTRL, SDLK_RCTRL};
   b.keys[ACTION_LEAVE] = {SDLK_F2, SDLK_q};
   b.keys[ACTION_PAUSE] = {SDLK_p, SDLK_F1, SDLK_ESCAPE, SDLK_PAUSE};
   b.keys[ACTION_CONFIRM] = {SDLK_RETURN, SDLK_KP_ENTER};
@@ -92,6 +96,10 @@ bool bindings_is_layer_action(int action) { return action >= ACTION_FULLSCREEN; 
 int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode) {
   int action = action_of(sym, scancode);
   return bindings_is_layer_action(action) ? action : -1;
+}
+
+bool bindings_key_bound(SDL_Keycode sym, SDL_Scancode scancode) {
+  return action_of(sym, scancode) >= 0;
 }
 
 int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode) {

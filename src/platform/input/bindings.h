@@ -74,7 +74,8 @@ int32_t platform_button_code(const char* name);
 std::string platform_button_name(int32_t button);
 // The bindings in force before any are set: the keys the game has always read (the arrows, Ctrl,
 // F2 or Q, P, F1, Escape or Pause, Enter), W, A, S and D beside the arrows, F11, M, and minus and
-// equals (or the keypad's) for the volume.
+// equals (or the keypad's) for the volume. Where the system keeps Ctrl with letters for itself (a
+// browser), Space and Shift stop the hero in place of Ctrl.
 KeyBindings platform_default_bindings();
 
 // For the layer's own services: whether an action is the layer's own, the action of a controller

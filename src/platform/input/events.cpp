@@ -64,7 +64,12 @@ void translate(const SDL_Event& e, bool replay, const char** stop) {
     }
     case SDL_WINDOWEVENT:
       // SDL's X11 driver already drops a focus-out undone at once. A replay has the recorded one.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !replay) queue_push(WM_KILLFOCUS, 0, 0);
+      // A window hidden or minimized (a page's tab left, say) is not being played either.
+      if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+           e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+           e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+          !replay)
+        queue_push(WM_KILLFOCUS, 0, 0);
       // What the window showed is gone, or no longer where it was.
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

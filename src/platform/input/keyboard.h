@@ -14,4 +14,6 @@ int32_t keys_release(SDL_Keycode sym, SDL_Scancode scancode);
 // The layer's own action for the key (full screen, mute, volume), else -1; and the virtual key
 // it goes down as (0: none).
 int bindings_layer_action(SDL_Keycode sym, SDL_Scancode scancode);
+// Whether the key is bound to any action, the game's or the layer's.
+bool bindings_key_bound(SDL_Keycode sym, SDL_Scancode scancode);
 int32_t bindings_key_vk(SDL_Keycode sym, SDL_Scancode scancode);

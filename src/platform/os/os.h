@@ -65,6 +65,16 @@ void os_set_window_class(const char* class_name);
 // Starts SDL's video on a driver that shows the game here; the reason when none does (empty when
 // it started).
 std::string os_video_start();
+// Whether the system keeps Ctrl with some letters for itself whatever the game asks: a browser's
+// Ctrl+W, Ctrl+T and Ctrl+N, which no page can keep. Ctrl then stops the hero nowhere by default,
+// as Ctrl held with W for up would close the page.
+bool os_ctrl_letters_taken();
+// Where the game's one thread is also the page's (a browser), hands the page back its thread for a
+// moment, so that a long start-up is no single long task that holds the page up. Nothing
+// elsewhere.
+void os_give_way();
+// The game's sound is held (a paused level) or goes on; a page suspends its sound graph meanwhile.
+void os_sound_held(bool held);
 // Whether the player may resize the window: not in a page, which scales the frame itself.
 bool os_window_resizable();
 // Whether a full-screen request has someone to carry it out (false: the window covers the

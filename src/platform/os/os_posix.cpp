@@ -218,6 +218,10 @@ std::string os_video_start() {
   return std::string("no X server answers at ") + display + ", the display that DISPLAY names";
 }
 
+bool os_ctrl_letters_taken() { return false; }
+void os_give_way() {}
+void os_sound_held(bool) {}
+
 bool os_window_resizable() { return true; }
 
 // On X11 a full-screen request waits for a window manager to carry it out, for a tenth of a second

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/input/keyboard.h"
 #include "platform/os/os.h"
 #include "platform/program.h"
 
@@ -25,6 +26,8 @@ extern "C" {
 void mw_state_load(const char* folder, int save_ms);
 int mw_state_loaded();
 void mw_show_problem(const char* message);
+void mw_key_bound(int bound);
+void mw_sound_held(int held);
 }
 
 // The state folder is filled from the browser's storage before the game reads it, and written back
@@ -123,10 +126,29 @@ std::string os_renderer_probe_finish(RendererProbe) { return ""; }
 
 void os_set_window_class(const char*) {}
 
+namespace {
+// Run as the browser hands SDL a key, before the page decides on the key's default: the page lets
+// the browser have every key the game has not bound (reload, zoom, Tab, the address bar...).
+int tell_page_of_key(void*, SDL_Event* e) {
+  if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP)
+    mw_key_bound(bindings_key_bound(e->key.keysym.sym, e->key.keysym.scancode) ? 1 : 0);
+  return 0;
+}
+}  // namespace
+
 std::string os_video_start() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    SDL_AddEventWatch(tell_page_of_key, nullptr);
+    return "";
+  }
   return std::string("the page gives no canvas to draw in: ") + SDL_GetError();
 }
+
+bool os_ctrl_letters_taken() { return true; }
+
+void os_give_way() { emscripten_sleep(0); }
+
+void os_sound_held(bool held) { mw_sound_held(held ? 1 : 0); }
 
 // The page scales the canvas to the browser's window; the canvas itself stays the frame's size.
 bool os_window_resizable() { return false; }

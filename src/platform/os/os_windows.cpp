@@ -316,6 +316,10 @@ std::string os_video_start() {
   return std::string("cannot start the display: ") + SDL_GetError();
 }
 
+bool os_ctrl_letters_taken() { return false; }
+void os_give_way() {}
+void os_sound_held(bool) {}
+
 bool os_window_resizable() { return true; }
 
 bool os_fullscreen_by_system(SDL_Window*) { return true; }

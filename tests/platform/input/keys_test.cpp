@@ -8,6 +8,7 @@
 
 #include "platform/audio/volume.h"
 #include "platform/input/bindings.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/messages.h"
 #include "platform/platform.h"
@@ -186,19 +187,20 @@ TEST_F(PlatformWindow, ATapBetweenTwoSamplesIsDownForOneSnapshot) {
   EXPECT_FALSE(platform_key_down(VK_LEFT));
 }
 
-// Only the loss of the keyboard focus is a message; the other window events are not the game's.
-TEST_F(PlatformWindow, LosingTheFocusIsAMessage) {
+// The loss of the keyboard focus is a message, and so is the window hidden or minimized (a page's
+// tab left); the other window events are not the game's.
+TEST_F(PlatformWindow, LosingTheFocusOrHidingIsAMessage) {
   for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
-                      SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+                      SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_HIDDEN,
+                      SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MINIMIZED}) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = event;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   std::vector<Message> got = drain();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].message, WM_KILLFOCUS);
-  EXPECT_EQ(got[1].message, WM_KILLFOCUS);
+  ASSERT_EQ(got.size(), 3u);
+  for (const Message& m : got) EXPECT_EQ(m.message, WM_KILLFOCUS);
 }
 
 TEST_F(PlatformWindow, F11SwitchesFullScreenAndNothingElse) {
@@ -226,19 +228,20 @@ TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
     SDL_Keycode sym;
     SDL_Scancode scancode;
     int32_t vk;  // 0: no message at all
+    bool bound;  // to an action: a page keeps the key from the browser
   };
   const Case defaults[] = {
-      {"W beside Up", SDLK_w, SDL_SCANCODE_W, VK_UP},
-      {"A beside Left", SDLK_a, SDL_SCANCODE_A, VK_LEFT},
-      {"S beside Down", SDLK_s, SDL_SCANCODE_S, VK_DOWN},
-      {"D beside Right", SDLK_d, SDL_SCANCODE_D, VK_RIGHT},
-      {"Q stays Q", SDLK_q, SDL_SCANCODE_Q, 'Q'},
-      {"F1 stays F1", SDLK_F1, SDL_SCANCODE_F1, VK_F1},
-      {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
-      {"a letter of a Cyrillic layout on W's place", 0x0446, SDL_SCANCODE_W, VK_UP},
-      {"M mutes, and is nothing else", SDLK_m, SDL_SCANCODE_M, 0},
-      {"M again unmutes", SDLK_m, SDL_SCANCODE_M, 0},
-      {"an unbound key", SDLK_k, SDL_SCANCODE_K, 'K'},
+      {"W beside Up", SDLK_w, SDL_SCANCODE_W, VK_UP, true},
+      {"A beside Left", SDLK_a, SDL_SCANCODE_A, VK_LEFT, true},
+      {"S beside Down", SDLK_s, SDL_SCANCODE_S, VK_DOWN, true},
+      {"D beside Right", SDLK_d, SDL_SCANCODE_D, VK_RIGHT, true},
+      {"Q stays Q", SDLK_q, SDL_SCANCODE_Q, 'Q', true},
+      {"F1 stays F1", SDLK_F1, SDL_SCANCODE_F1, VK_F1, true},
+      {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL, true},
+      {"a letter of a Cyrillic layout on W's place", 0x0446, SDL_SCANCODE_W, VK_UP, true},
+      {"M mutes, and is nothing else", SDLK_m, SDL_SCANCODE_M, 0, true},
+      {"M again unmutes", SDLK_m, SDL_SCANCODE_M, 0, true},
+      {"an unbound key", SDLK_k, SDL_SCANCODE_K, 'K', false},
   };
   KeyBindings moved = platform_default_bindings();
   moved.keys[ACTION_UP] = {SDLK_i};
@@ -246,14 +249,15 @@ TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
   moved.keys[ACTION_PAUSE] = {SDLK_o};
   moved.keys[ACTION_MUTE] = {SDLK_F12};
   const Case remapped[] = {
-      {"I for up", SDLK_i, SDL_SCANCODE_I, VK_UP},
-      {"Up bound to nothing is a key still, but not up", SDLK_UP, SDL_SCANCODE_UP, VK_UNBOUND},
-      {"Space for stop", SDLK_SPACE, SDL_SCANCODE_SPACE, VK_CONTROL},
-      {"Ctrl bound to nothing", SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_UNBOUND},
-      {"O pauses as P does", SDLK_o, SDL_SCANCODE_O, 'P'},
-      {"P bound to nothing", SDLK_p, SDL_SCANCODE_P, VK_UNBOUND},
-      {"F12 mutes", SDLK_F12, SDL_SCANCODE_F12, 0},
-      {"M is a key like any other", SDLK_m, SDL_SCANCODE_M, 'M'},
+      {"I for up", SDLK_i, SDL_SCANCODE_I, VK_UP, true},
+      {"Up bound to nothing is a key still, but not up", SDLK_UP, SDL_SCANCODE_UP, VK_UNBOUND,
+       false},
+      {"Space for stop", SDLK_SPACE, SDL_SCANCODE_SPACE, VK_CONTROL, true},
+      {"Ctrl bound to nothing", SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_UNBOUND, false},
+      {"O pauses as P does", SDLK_o, SDL_SCANCODE_O, 'P', true},
+      {"P bound to nothing", SDLK_p, SDL_SCANCODE_P, VK_UNBOUND, false},
+      {"F12 mutes", SDLK_F12, SDL_SCANCODE_F12, 0, true},
+      {"M is a key like any other", SDLK_m, SDL_SCANCODE_M, 'M', false},
   };
   const struct {
     const KeyBindings bindings;
@@ -266,6 +270,7 @@ TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
     for (const Case& c : std::vector<Case>(set.cases, set.cases + set.count)) {
       SCOPED_TRACE(c.what);
       const bool muted = platform_muted();
+      EXPECT_EQ(bindings_key_bound(c.sym, c.scancode), c.bound);
       push_key(true, c.sym, c.scancode);
       platform_sample_keys();
       if (c.vk != 0) EXPECT_TRUE(platform_key_down(c.vk));
