@@ -629,7 +629,8 @@ async function faults(session) {
       says: /program file \(marlo-and-wren\.wasm\.gz\) is damaged$/ },
   ];
   for (const c of cases) {
-    const { page } = await openPage(session);
+    // Without the service worker, whose own requests the page's routes would not see.
+    const { page } = await openPage(session, undefined, { serviceWorkers: 'block' });
     await page.route(`**/${c.file}*`, c.fault);
     await page.goto(session.url);
     const shown = await message(page);

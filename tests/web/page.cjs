@@ -117,9 +117,10 @@ async function start(folder) {
   };
 }
 
-// A page of its own, watched, with every console error and page error kept in errors.
-async function openPage(session, viewport = { width: 1024, height: 768 }) {
-  const page = await session.browser.newPage({ viewport });
+// A page of its own, watched, with every console error and page error kept in errors. options
+// go to its browser context (serviceWorkers: 'block', say).
+async function openPage(session, viewport = { width: 1024, height: 768 }, options = {}) {
+  const page = await session.browser.newPage({ viewport, ...options });
   const errors = [];
   const lines = [];
   page.on('console', (m) => {
