@@ -277,7 +277,12 @@ case "$part" in
       rm -f "$tmp/audio.raw"
       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(windows_path "$tmp/audio.raw")" "$wine" start /unix "$game" --window
       window=$(wait_for_window '^Marlo and Wren$')
-      game_pid=$(pgrep -n -f 'marlo-and-wren.exe') || fail "no game running in $folder"
+      # The game of this prefix, not another test's.
+      game_pid=
+      for pid in $(pgrep -f 'marlo-and-wren\.exe'); do
+        if grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null; then game_pid=$pid; fi
+      done
+      [[ -n "$game_pid" ]] || fail "no game running in $folder"
       wait_for_picture "$window" "$(dirname "$game")/images/menu.bmp" 640x480+0+0 "$shots/folder-$n.png"
       rms=$(song_rms "$tmp/audio.raw" "$game_pid")
       echo "$folder: the title's song at RMS amplitude $rms"
