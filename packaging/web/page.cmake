@@ -5,7 +5,8 @@
 # The program, its wasm and its data are packed with gzip (-n: no name or time in them), as a
 # browser unpacks that by itself; each is fetched by a name that carries its digest, and the page
 # learns their sizes and digests. The cache's name is the build's: a digest of every file.
-set(page_files index.html sw.js marlo-and-wren.webmanifest icon-192.png icon-512.png screenshot.png)
+set(page_files index.html touch.js touch.css sw.js marlo-and-wren.webmanifest icon-192.png icon-512.png
+    screenshot.png)
 set(files_json "")
 set(build_sums "")
 foreach(kind js wasm data)
@@ -40,7 +41,8 @@ endif()
 file(COPY_FILE ${ICONS}/192x192/apps/marlo-and-wren.png ${DIR}/icon-192.png ONLY_IF_DIFFERENT)
 file(COPY_FILE ${ICONS}/512x512/apps/marlo-and-wren.png ${DIR}/icon-512.png ONLY_IF_DIFFERENT)
 file(COPY_FILE ${SCREENSHOT} ${DIR}/screenshot.png ONLY_IF_DIFFERENT)
-foreach(source ${SOURCE}/index.html ${SOURCE}/sw.js ${SOURCE}/marlo-and-wren.webmanifest
+foreach(source ${SOURCE}/index.html ${SOURCE}/touch.js ${SOURCE}/touch.css ${SOURCE}/sw.js
+       ${SOURCE}/marlo-and-wren.webmanifest
        ${ICONS}/48x48/apps/marlo-and-wren.png ${DIR}/icon-192.png ${DIR}/icon-512.png)
   file(SHA256 ${source} sha256)
   string(APPEND build_sums ${sha256})
@@ -51,6 +53,8 @@ set(MW_CACHE marlo-and-wren-${build})
 configure_file(${SOURCE}/index.html ${DIR}/index.html @ONLY)
 configure_file(${SOURCE}/sw.js ${DIR}/sw.js @ONLY)
 configure_file(${SOURCE}/marlo-and-wren.webmanifest ${DIR}/marlo-and-wren.webmanifest COPYONLY)
+configure_file(${SOURCE}/touch.js ${DIR}/touch.js COPYONLY)
+configure_file(${SOURCE}/touch.css ${DIR}/touch.css COPYONLY)
 
 # The same files give the same zip: the entries in a fixed order, all dated alike.
 file(REMOVE ${DIR}/${ZIP})

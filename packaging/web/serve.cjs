@@ -10,6 +10,7 @@ const path = require('path');
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.gz': 'application/gzip',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',

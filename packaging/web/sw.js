@@ -5,10 +5,11 @@
 // removes every other cache.
 'use strict';
 const CACHE = '@MW_CACHE@';
-// The page itself is asked for again when the worker is installed: the first visit's page came
-// before there was a worker to keep it.
+// The page itself and its touch controls are asked for again when the worker is installed: the
+// first visit's came before there was a worker to keep them.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.add('./')).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(['./', 'touch.js', 'touch.css']))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -32,20 +32,23 @@ add_subdirectory(src)
 # loop. Without threads, which a page has only with shared memory that plain hosting does not
 # give. SDL's audio asks for two library functions by name, listed in a file of their own: CMake
 # does not pass a "$" through to the link. Module.FS lets the tests put files in; Module.ENV lets the
-# page give SDL its hints.
+# page give SDL its hints; the touch controls ask the game for the screen that shows and press the
+# actions' keys.
 target_link_options(marlo-and-wren PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json
-  -sEXPORTED_RUNTIME_METHODS=[FS,ENV] --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,UTF8ToString]
+  -sEXPORTED_FUNCTIONS=[_main,_mw_screen,_mw_action_name,_mw_press_action]
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/library.js
   "SHELL:--preload-file ${MW_WEB_ASSETS}/images@/images"
   "SHELL:--preload-file ${MW_WEB_ASSETS}/SOUNDS@/SOUNDS"
   "SHELL:--preload-file ${MW_WEB_PATCHES}@/timidity")
 set_target_properties(marlo-and-wren PROPERTIES SUFFIX .js
   LINK_DEPENDS "${MW_WEB_ASSETS}/assets.stamp;${MW_WEB_PATCHES}/timidity.cfg;${CMAKE_CURRENT_LIST_DIR}/library_functions.json;${CMAKE_CURRENT_LIST_DIR}/library.js")
 # The page is written by hand (emscripten's own shell page crashes Debian's minifier). Once the
-# program and its data are written, page.cmake packs them, writes the page, its service worker and
-# manifest beside them, and zips the lot for a game portal.
-set(page_sources index.html sw.js marlo-and-wren.webmanifest page.cmake)
+# program and its data are written, page.cmake packs them, writes the page, its touch controls, its
+# service worker and manifest beside them, and zips the lot for a game portal.
+set(page_sources index.html touch.js touch.css sw.js marlo-and-wren.webmanifest page.cmake)
 list(TRANSFORM page_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(MW_WEB_ZIP marlo-and-wren-${PROJECT_VERSION}-web.zip)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/${MW_WEB_ZIP}

@@ -18,7 +18,8 @@ const os = require('os');
 const path = require('path');
 const { execFile } = require('child_process');
 const { serve } = require('../../packaging/web/serve.cjs');
-const { W, CHROMIUM, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture } = require('./page.cjs');
+const { W, CHROMIUM, readBmp, share, start, openPage, passArguments, countBytes, setHidden, frame, waitForPicture } =
+  require('./page.cjs');
 
 const [kind, webBuild, hostBuild, demoDir, shotDir] = process.argv.slice(2);
 const picture = (name) => readBmp(path.join(hostBuild, 'images', name));
@@ -45,25 +46,6 @@ async function waitForHeroGoingRight(page, level1, start, how) {
     const f = await frame(page);
     if (f && share(f, level1) > 0.6) moved = Math.max(moved, heroLeft(f, level1));
   }
-}
-
-// The page's own Module gets more of a command line, and files, on their way in.
-async function passArguments(page, args, files = {}) {
-  await page.addInitScript(([more, contents]) => {
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        if (!module) {
-          m.arguments.push(...more);
-          m.preRun.push(...Object.entries(contents).map(([name, bytes]) =>
-            () => m.FS.writeFile(name, new Uint8Array(bytes))));
-        }
-        module = m;
-      },
-    });
-  }, [args, files]);
 }
 
 async function screenshot(page, name) {

@@ -118,7 +118,8 @@ async function start(folder) {
 }
 
 // A page of its own, watched, with every console error and page error kept in errors. options
-// go to its browser context (serviceWorkers: 'block', say).
+// go to its browser context (serviceWorkers: 'block', say; a phone's deviceScaleFactor, isMobile
+// and hasTouch).
 async function openPage(session, viewport = { width: 1024, height: 768 }, options = {}) {
   const page = await session.browser.newPage({ viewport, ...options });
   const errors = [];
@@ -133,6 +134,25 @@ async function openPage(session, viewport = { width: 1024, height: 768 }, option
   });
   await page.addInitScript(watchPage);
   return { page, errors, lines };
+}
+
+// The page's own Module gets more of a command line, and files, on their way in.
+async function passArguments(page, args, files = {}) {
+  await page.addInitScript(([more, contents]) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (!module) {
+          m.arguments.push(...more);
+          m.preRun.push(...Object.entries(contents).map(([name, bytes]) =>
+            () => m.FS.writeFile(name, new Uint8Array(bytes))));
+        }
+        module = m;
+      },
+    });
+  }, [args, files]);
 }
 
 // Counts what the page's requests brought over the network, its workers' and service worker's
@@ -188,4 +208,5 @@ async function waitForPicture(page, picture, name, timeoutMs = 120000) {
   }
 }
 
-module.exports = { W, H, CHROMIUM, readBmp, share, start, openPage, countBytes, setHidden, frame, waitForPicture };
+module.exports = { W, H, CHROMIUM, readBmp, share, start, openPage, passArguments, countBytes, setHidden, frame,
+                   waitForPicture };

@@ -114,6 +114,17 @@ int bindings_button_action(int button) {
   return button >= 0 && button < PAD_BUTTON_COUNT ? button_action[button] : -1;
 }
 
+void bindings_press_action(int action, bool down) {
+  if (action < 0 || action >= ACTION_COUNT || bindings.keys[action].empty()) return;
+  const auto key = static_cast<SDL_Keycode>(bindings.keys[action][0]);
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
 int32_t bindings_action_vk(int action) {
   return action >= 0 && action < ACTION_FULLSCREEN ? GAME_KEYS[action][0] : 0;
 }

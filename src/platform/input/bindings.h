@@ -83,3 +83,6 @@ KeyBindings platform_default_bindings();
 bool bindings_is_layer_action(int action);
 int bindings_button_action(int button);
 int32_t bindings_action_vk(int action);
+// Presses or releases the first key bound to an action, through the window system's queue as the
+// keyboard's own would come (nothing when it has none): the page's touch controls (os/page_web).
+void bindings_press_action(int action, bool down);

@@ -288,6 +288,50 @@ TEST_F(PlatformWindow, BoundKeysGoDownAsTheKeysTheGameReadsForTheirAction) {
   }
 }
 
+// An action pressed for the page's touch controls is its first bound key, which goes down as the
+// game's key for the action: a player who moved Stop to Space stops with the Stop button too.
+TEST_F(PlatformWindow, ActionsArePressedAsTheirFirstBoundKey) {
+  KeyBindings moved = platform_default_bindings();
+  moved.keys[ACTION_STOP] = {SDLK_SPACE, SDLK_LCTRL};
+  moved.keys[ACTION_LEAVE] = {SDLK_x};
+  moved.keys[ACTION_MUTE] = {};
+  const struct {
+    const char* what;
+    const KeyBindings bindings;
+    int action;
+    int32_t vk;  // 0: no message at all
+  } cases[] = {
+      {"Up by default", platform_default_bindings(), ACTION_UP, VK_UP},
+      {"Stop by default", platform_default_bindings(), ACTION_STOP, VK_CONTROL},
+      {"Stop moved to Space", moved, ACTION_STOP, VK_CONTROL},
+      {"Leave moved to X", moved, ACTION_LEAVE, VK_F2},
+      {"an action without a key", moved, ACTION_MUTE, 0},
+      {"no such action", moved, ACTION_COUNT, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform_set_bindings(c.bindings);
+    bindings_press_action(c.action, true);
+    platform_sample_keys();
+    if (c.vk != 0) EXPECT_TRUE(platform_key_down(c.vk));
+    bindings_press_action(c.action, false);
+    platform_sample_keys();
+    if (c.vk != 0) EXPECT_FALSE(platform_key_down(c.vk));
+    std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), c.vk != 0 ? 2u : 0u);
+    for (const Message& m : got) EXPECT_EQ(m.wparam, uint32_t(c.vk));
+  }
+  // The key pressed is the first bound one: Space, which Ctrl's own press is not.
+  platform_set_bindings(moved);
+  bindings_press_action(ACTION_STOP, true);
+  SDL_Event e;
+  ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+  EXPECT_EQ(e.key.keysym.sym, SDLK_SPACE);
+  EXPECT_EQ(e.key.keysym.scancode, SDL_SCANCODE_SPACE);
+  bindings_press_action(ACTION_STOP, false);
+  drain();
+}
+
 // The volume keys step both volumes, unmute, stop at the ends, and reach the game no more than
 // the mute does.
 TEST_F(PlatformWindow, TheVolumeKeysStepBothVolumesAndNothingElse) {
