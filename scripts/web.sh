@@ -38,7 +38,6 @@ mixer_flags=(-DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORE
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_MIDI_FLUIDSYNTH=OFF
   -DSDL2MIXER_MIDI_TIMIDITY=ON -DSDL2MIXER_WAVE=ON)
-# sed reads all of emcc's lines: head would leave it writing into a closed pipe, which fails.
 wanted="$(emcc --version | sed -n 1p) ${sdl_flags[*]} ${sdl2_flags[*]} ${mixer_flags[*]}"
 if [[ ! -f $deps/built.txt || $(cat "$deps/built.txt") != "$wanted" ]]; then
   rm -rf "$deps"

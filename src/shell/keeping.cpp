@@ -114,14 +114,17 @@ void shell_apply_settings(const Options& options, const Settings& settings,
   platform_set_windowed_start(options.windowed || options.window_scale > 0 ||
                               !remembered.fullscreen);
   const int32_t scale = options.window_scale > 0 ? options.window_scale : settings.window_scale;
-  platform_set_window_place(WindowPlace{remembered.window_x, remembered.window_y,
-                                        remembered.window_width, remembered.window_height},
-                            scale);
+  platform_set_window_place(
+      WindowPlace{remembered.window_x, remembered.window_y, remembered.window_width,
+                  remembered.window_height, remembered.window_maximized},
+      scale);
 }
 
-void shell_remember(FILE* err) {
-  const std::string path = remembered_default_path();
-  if (path.empty() || state_left_alone) return;  // said at the start
+namespace {
+constexpr int64_t KEEP_EVERY_NS = 1000000000;  // at most one write a second
+
+// What the platform has now of what the game remembers.
+Remembered remembered_now() {
   Remembered now;
   now.fullscreen = platform_window_fullscreen();
   now.muted = platform_muted();
@@ -131,7 +134,95 @@ void shell_remember(FILE* err) {
   now.window_y = place.y;
   now.window_width = place.width;
   now.window_height = place.height;
-  if (!platform_write_file(path, remembered_text(now), FILE_REPLACE))
+  now.window_maximized = place.maximized;
+  return now;
+}
+
+// What the player has changed in this run, from the first time it differed from the start on.
+struct Changed {
+  bool fullscreen = false, muted = false, effects_volume = false, music_volume = false;
+  bool place = false;
+};
+
+struct Keeping {
+  bool started = false;
+  Remembered at_start;  // as this run began, the command line's and the settings' choices in it
+  Remembered kept;      // as the platform had it at the last write
+  Changed changed;
+  int64_t kept_ns = 0;
+  bool told = false;  // that the file cannot be written
+} keeping;
+
+void note_changes(const Remembered& now) {
+  const Remembered& start = keeping.at_start;
+  Changed& c = keeping.changed;
+  c.fullscreen = c.fullscreen || now.fullscreen != start.fullscreen;
+  c.muted = c.muted || now.muted != start.muted;
+  c.effects_volume = c.effects_volume || now.effects_volume != start.effects_volume;
+  c.music_volume = c.music_volume || now.music_volume != start.music_volume;
+  c.place = c.place || now.window_x != start.window_x || now.window_y != start.window_y ||
+            now.window_width != start.window_width || now.window_height != start.window_height ||
+            now.window_maximized != start.window_maximized;
+}
+
+// Over what the file holds (another game may have written it meanwhile), what the player changed
+// in this run; the rest, such as a window the command line asked for, is left as it was.
+Remembered changed_by_the_player(const Remembered& now, Remembered file) {
+  const Changed& c = keeping.changed;
+  if (c.fullscreen) file.fullscreen = now.fullscreen;
+  if (c.muted) file.muted = now.muted;
+  if (c.effects_volume) file.effects_volume = now.effects_volume;
+  if (c.music_volume) file.music_volume = now.music_volume;
+  if (c.place) {
+    file.window_x = now.window_x;
+    file.window_y = now.window_y;
+    file.window_width = now.window_width;
+    file.window_height = now.window_height;
+    file.window_maximized = now.window_maximized;
+  }
+  return file;
+}
+
+void keep(const Remembered& now, FILE* err) {
+  keeping.kept = now;
+  note_changes(now);
+  const std::string path = remembered_default_path();
+  if (path.empty() || state_left_alone) return;  // said at the start
+  std::string text;
+  bool absent = false;
+  Remembered file;
+  // A damaged file was set aside at the start; one that cannot be read is not the game's to
+  // replace.
+  if (platform_read_file(path, &text, &absent))
+    remembered_parse(text, &file);
+  else if (!absent)
+    return;
+  const std::string next = remembered_text(changed_by_the_player(now, file));
+  if (next == text) return;
+  if (!platform_write_file(path, next, FILE_REPLACE) && !keeping.told) {
+    keeping.told = true;
     fprintf(err, "%s: %s: the game cannot remember its window and the volume\n", PROGRAM_NAME,
             platform_error());
+  }
+}
+}  // namespace
+
+void shell_keep_from_now() {
+  keeping = Keeping{};
+  keeping.started = true;
+  keeping.at_start = keeping.kept = remembered_now();
+}
+
+void shell_keep(int64_t now_ns, FILE* err) {
+  if (!keeping.started || now_ns - keeping.kept_ns < KEEP_EVERY_NS) return;
+  const Remembered now = remembered_now();
+  if (now == keeping.kept) return;
+  keeping.kept_ns = now_ns;
+  keep(now, err);
+}
+
+void shell_remember(FILE* err) {
+  if (!keeping.started) return;
+  const Remembered now = remembered_now();
+  if (now != keeping.kept) keep(now, err);
 }

@@ -444,6 +444,8 @@ const Row<Remembered> REMEMBERED_ROWS[] = {
      show_number<&Remembered::window_width>},
     {"window", "height", nullptr, nullptr, apply_number<&Remembered::window_height, 1, INT16_MAX>,
      show_number<&Remembered::window_height>},
+    {"window", "maximized", nullptr, nullptr, apply_flag<&Remembered::window_maximized>,
+     show_flag<&Remembered::window_maximized>},
 };
 
 // The rows as TOML, a section's rows under its line; rows whose value is left out are not written.
@@ -537,6 +539,7 @@ std::string remembered_text(const Remembered& remembered) {
     if (name == "x" || name == "y")
       return r.window_x == WINDOW_CENTRED || r.window_y == WINDOW_CENTRED;
     if (name == "width" || name == "height") return r.window_width <= 0 || r.window_height <= 0;
+    if (name == "maximized") return !r.window_maximized;
     return false;
   };
   return "# Kept by Marlo and Wren between runs; settings.toml and the command line win over "

@@ -29,6 +29,8 @@ struct Remembered {
   // The window's place as a window: centred until it is moved, its width 0 until it is sized.
   int32_t window_x = WINDOW_CENTRED, window_y = WINDOW_CENTRED;
   int32_t window_width = 0, window_height = 0;
+  bool window_maximized = false;  // that place and size then the ones it is given back
+  bool operator==(const Remembered&) const = default;
 };
 
 // The files' usual places; empty when the system has none (no home folder).

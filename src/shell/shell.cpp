@@ -4,6 +4,7 @@
 #include "game/state.h"
 #include "platform/demo/demo.h"
 #include "platform/files/files.h"
+#include "platform/input/events.h"
 #include "platform/input/messages.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -84,8 +85,13 @@ int shell_main(int argc, char** argv) {
   app_instance = argv[0];
   game_init();
   int32_t exit_code = 0;
-  while (pump_pass(&exit_code)) {
-  }
+  shell_keep_from_now();
+  // A page left (or hidden) runs no frame more: the keys pressed before count, and are written.
+  os_when_left(+[] {
+    events_poll();
+    shell_remember(stderr);
+  });
+  while (pump_pass(&exit_code)) shell_keep(os_monotonic_ns(), stderr);
   if (!platform_end_demo() || !shell_demo_line_written()) exit_code = EXIT_DEMO_FAILED;
   shell_remember(stderr);
   game_shutdown();

@@ -45,7 +45,14 @@ void shell_apply_play_settings(const Options& options, const Settings& settings)
 // Before the window is made.
 void shell_apply_settings(const Options& options, const Settings& settings,
                           const Remembered& remembered);
-// After the pump has ended: the window, full screen and the mute, kept for the next run.
+// What the player changes is kept as it changes, so that a game that is killed or crashes has
+// lost nothing: once the window is made, shell_keep_from_now takes what this run starts with
+// (the command line's and the settings' choices among it, which are not the player's to keep);
+// shell_keep, at every pass of the pump, writes what the player has changed since over what the
+// file holds then, within a second of a change and at most once a second (now_ns: a monotonic
+// clock); after the pump has ended, shell_remember writes at once what is left.
+void shell_keep_from_now();
+void shell_keep(int64_t now_ns, FILE* err);
 void shell_remember(FILE* err);
 
 int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam);

@@ -86,6 +86,43 @@ bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds 
   return true;
 }
 
+bool window_manager_start(std::chrono::milliseconds patience, pid_t* wm, std::string* error) {
+  const char* state_home = getenv("XDG_STATE_HOME");
+  if (state_home == nullptr) {
+    *error = "no private home for the window manager's files";
+    return false;
+  }
+  // Beside the private state folder: openbox keeps a log in its cache folder.
+  const std::string home = std::string(state_home) + "/..";
+  const std::string ready = home + "/window-manager-ready";
+  const std::string started = "touch " + ready;
+  unlink(ready.c_str());
+  *wm = fork();
+  if (*wm < 0) {
+    *error = std::string("cannot fork for openbox: ") + strerror(errno);
+    return false;
+  }
+  if (*wm == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", "--startup", started.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (auto deadline = std::chrono::steady_clock::now() + patience;
+       std::chrono::steady_clock::now() < deadline;) {
+    if (access(ready.c_str(), F_OK) == 0) return true;
+    if (waitpid(*wm, nullptr, WNOHANG) == *wm) {
+      *wm = -1;
+      *error = "openbox ended at its start";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  *error = "openbox did not finish starting";
+  return false;
+}
+
 void process_stop(pid_t* pid, int signal) {
   if (*pid <= 0) return;
   kill(*pid, signal);
@@ -250,6 +287,46 @@ bool x_watch_send_close(XWatch* watch, unsigned long window) {
   bool sent = XSendEvent(watch->display, window, False, NoEventMask, &e) != 0;
   XSync(watch->display, False);
   return sent && !x_request_failed;
+}
+
+bool x_watch_maximize(XWatch* watch, unsigned long window, bool maximized) {
+  Display* d = watch->display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = maximized ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+  e.xclient.data.l[1] = long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 1;  // from an application
+  x_request_failed = false;
+  bool sent = XSendEvent(d, DefaultRootWindow(d), False,
+                         SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+  XSync(d, False);
+  return sent && !x_request_failed;
+}
+
+unsigned long x_watch_map_cover(XWatch* watch, int x, int y, int width, int height,
+                                unsigned long colour) {
+  Display* d = watch->display;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = colour;
+  attributes.override_redirect = True;  // no window manager moves or frames it
+  Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixel | CWOverrideRedirect, &attributes);
+  XSelectInput(d, cover, ExposureMask);
+  XMapRaised(d, cover);
+  XSync(d, False);
+  XEvent e;
+  XWindowEvent(d, cover, ExposureMask, &e);  // mapped and painted its background
+  return cover;
+}
+
+void x_watch_remove_cover(XWatch* watch, unsigned long window) {
+  XDestroyWindow(watch->display, window);
+  XSync(watch->display, False);
 }
 
 bool x_watch_screen_shows_something(XWatch* watch) {

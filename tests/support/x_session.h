@@ -1,5 +1,5 @@
-// Helpers for tests that drive a bare X server (Xvfb, no window manager): start and stop it, run
-// the X tools, read the screen back.
+// Helpers for tests that drive an X server (Xvfb, bare or with a window manager): start and stop
+// it, run the X tools, read the screen back.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +28,12 @@ enum XvfbGlx { XVFB_WITH_GLX, XVFB_WITHOUT_GLX };
 // stopped.
 bool xvfb_start(int width, int height, XvfbRoot root, std::chrono::milliseconds patience,
                 pid_t* server, std::string* error, XvfbGlx glx = XVFB_WITH_GLX);
+
+// Starts openbox on the X server of DISPLAY and waits up to patience for it to have taken the
+// screen (its own start-up command run). Its files go in the test's private home. On failure
+// returns false with the reason in *error; *wm is the started process, if any, still to be
+// stopped.
+bool window_manager_start(std::chrono::milliseconds patience, pid_t* wm, std::string* error);
 
 // Sends the signal to a child process and reaps it; -1 in *pid afterwards. Nothing when *pid is
 // not a process.
@@ -85,6 +91,14 @@ unsigned long x_watch_mapped_window(XWatch* watch, std::chrono::milliseconds pat
 // Sends the window manager's close request (WM_DELETE_WINDOW) to the window; false when it is
 // gone.
 bool x_watch_send_close(XWatch* watch, unsigned long window);
+// Asks the window manager to maximize the window, or to give it back its size (the message a
+// title bar's button sends); false when it cannot be sent.
+bool x_watch_maximize(XWatch* watch, unsigned long window, bool maximized);
+// Maps a window of one colour (0xRRGGBB) over everything at (x, y), and waits until the server
+// has shown it; its id. x_watch_remove_cover takes it away again.
+unsigned long x_watch_map_cover(XWatch* watch, int x, int y, int width, int height,
+                                unsigned long colour);
+void x_watch_remove_cover(XWatch* watch, unsigned long window);
 // Whether the root window shows anything but black along its middle row.
 bool x_watch_screen_shows_something(XWatch* watch);
 

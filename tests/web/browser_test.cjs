@@ -6,7 +6,9 @@
 //           holds the song; the frame fits the page with its aspect kept; F11 and the button
 //           switch full screen; no console error
 //   gamepad a standard gamepad's A starts Level 1 from the title and its D-pad moves the hero
-//   state   a file in the game's state folder is there again after a reload
+//   state   a file another tab left in the browser's storage stays there while the game plays
+//   keeping the mute and the volume set in play are kept through a reload, a closed tab, and
+//           another tab's later change
 //   replay  the walkthrough demo, replayed fast in the page, ends with the Linux build's line
 //   faults  a missing, cut or altered .data, or a missing .wasm, gives the page's message, and so
 //           does a problem that stops the game; Quit on the title ends the game and the page
@@ -180,40 +182,125 @@ async function gamepad(session) {
   assert.deepStrictEqual(errors, [], 'the page logged errors');
 }
 
-// What the game writes in its state folder is kept in the browser's storage, for the next visit.
+// A file in the browser's storage that this tab did not write (another tab's) is left there while
+// the game plays, and is in the state folder at the next visit.
 async function state(session) {
   const { page, errors } = await openPage(session);
   await page.goto(session.url);
   await waitForPicture(page, picture('menu.bmp'), 'the title');
-  await page.evaluate(() => Module.FS.writeFile('/state/kept.txt', 'remembered'));
-  // Written back within a second or so: the test looks in the storage until it is there.
-  const stored = () => page.evaluate(() => new Promise((resolve) => {
+  const put = await page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open('/state');
     open.onsuccess = () => {
-      const done = (found) => {
-        open.result.close();
-        resolve(found);
-      };
-      try {
-        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/state/kept.txt');
-        get.onsuccess = () => done(get.result !== undefined);
-        get.onerror = () => done(false);
-      } catch (e) {
-        done(false);  // not made yet
-      }
+      const db = open.result;
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      transaction.objectStore('FILE_DATA').put(
+        { timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode('remembered') },
+        '/state/kept.txt');
+      transaction.oncomplete = () => { db.close(); resolve('stored'); };
+      transaction.onerror = () => { db.close(); resolve(String(transaction.error)); };
     };
-    open.onerror = () => resolve(false);
+    open.onerror = () => resolve(String(open.error));
   }));
-  const until = Date.now() + LONG_MS;
-  while (!(await stored())) {
-    assert.ok(Date.now() < until, 'the state folder was never written to the browser\'s storage');
-    await page.waitForTimeout(100);
-  }
+  assert.strictEqual(put, 'stored');
+  // A tab that copied its whole folder back once a second took it away within that time.
+  await page.keyboard.press('Minus');
+  await page.waitForTimeout(3000);
   await page.reload();
   await waitForPicture(page, picture('menu.bmp'), 'the title after a reload');
-  const kept = await page.evaluate(() => Module.FS.readFile('/state/kept.txt', { encoding: 'utf8' }));
-  assert.strictEqual(kept, 'remembered');
+  const kept = await page.evaluate(() => {
+    try {
+      return Module.FS.readFile('/state/kept.txt', { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  });
+  assert.strictEqual(kept, 'remembered', 'the other tab\'s file is gone from the storage');
   assert.deepStrictEqual(errors, [], 'the page logged errors');
+}
+
+// What the player sets is kept as the game writes it, whatever ends the visit: a reload, the tab
+// closed, or another tab that changes something else meanwhile.
+async function keeping(session) {
+  const STATE = '/state/state.toml';
+  const title = picture('menu.bmp');
+  // Tabs of one browser profile, which share its storage.
+  const profile = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const open = async () => {
+    const { page, errors } = await openPage({ browser: profile });
+    await page.goto(session.url);
+    await waitForPicture(page, title, 'the title');
+    return { page, errors };
+  };
+  // The state as the page's own folder has it, and as the browser's storage does.
+  const inFolder = (page) => page.evaluate((name) => {
+    try {
+      return Module.FS.readFile(name, { encoding: 'utf8' });
+    } catch (e) {
+      return '';
+    }
+  }, STATE);
+  const stored = (page) => page.evaluate((name) => new Promise((resolve) => {
+    const request = indexedDB.open('/state');
+    request.onsuccess = () => {
+      const done = (text) => {
+        request.result.close();
+        resolve(text);
+      };
+      try {
+        const get = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(name);
+        get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : '');
+        get.onerror = () => done('');
+      } catch (e) {
+        done('');
+      }
+    };
+    request.onerror = () => resolve('');
+  }), STATE);
+  const waitStored = async (page, lines, what) => {
+    const until = Date.now() + LONG_MS;
+    let text = '';
+    while (!lines.every((line) => text.includes(line + '\n'))) {
+      assert.ok(Date.now() < until, `${what}: the browser's storage holds\n${text}`);
+      await page.waitForTimeout(50);
+      text = await stored(page);
+    }
+  };
+  const holds = (text, lines, what) => {
+    for (const line of lines) assert.ok(text.includes(line + '\n'), `${what}: no ${line} in\n${text}`);
+  };
+
+  // Two presses of minus and M (a volume key unmutes), and a reload at once.
+  let { page, errors } = await open();
+  await page.keyboard.press('Minus');
+  await page.keyboard.press('Minus');
+  await page.keyboard.press('m');
+  await page.reload();
+  await waitForPicture(page, title, 'the title after a reload');
+  holds(await inFolder(page), ['muted = true', 'effects_volume = 80', 'music_volume = 80'],
+        'after a reload');
+  assert.deepStrictEqual(errors, [], 'the page logged errors');
+
+  // Equals, which unmutes too, and the tab closed; a new tab has it.
+  await page.keyboard.press('Equal');
+  await page.close();
+  ({ page, errors } = await open());
+  holds(await inFolder(page), ['muted = false', 'effects_volume = 90'], 'in a new tab');
+  await page.close();
+
+  // Two tabs: one mutes; the other, which has not seen it, changes the volume later.
+  const first = await open();
+  const second = await open();
+  await first.page.keyboard.press('m');
+  await waitStored(first.page, ['muted = true', 'effects_volume = 90'], 'the first tab\'s mute');
+  await second.page.keyboard.press('Minus');
+  await waitStored(second.page, ['muted = true', 'effects_volume = 80'],
+                   'the second tab\'s volume over the first tab\'s mute');
+  // Left to run side by side, neither takes the file away from the other.
+  await first.page.waitForTimeout(3000);
+  holds(await stored(first.page), ['muted = true', 'effects_volume = 80'], 'after 3 s side by side');
+  assert.deepStrictEqual(first.errors, [], 'the first tab logged errors');
+  assert.deepStrictEqual(second.errors, [], 'the second tab logged errors');
+  await profile.close();
 }
 
 async function replay(session) {
@@ -708,9 +795,9 @@ async function faults(session) {
 }
 
 (async () => {
-  const cases = { play, gamepad, state, replay, faults, hidden, keys, download, offline, install, audit };
+  const cases = { play, gamepad, state, keeping, replay, faults, hidden, keys, download, offline, install, audit };
   if (!cases[kind] || !webBuild || !hostBuild || !demoDir) {
-    console.error('usage: node browser_test.cjs play|gamepad|state|replay|faults|hidden|keys|download|offline|install|audit WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
+    console.error('usage: node browser_test.cjs play|gamepad|state|keeping|replay|faults|hidden|keys|download|offline|install|audit WEB_BUILD HOST_BUILD DEMO_DIR [SCREENSHOT_DIR]');
     process.exit(2);
   }
   const session = await start(webBuild);

@@ -30,6 +30,7 @@ std::string platform_settings_folder() { return os_config_dir(); }
 std::string platform_state_folder() { return os_state_dir(); }
 
 bool platform_read_file(const std::string& path, std::string* text, bool* absent) {
+  os_take_newest(path);
   // Only a failed look leaves errno set: a FIFO or a folder in its place is not an absent file.
   errno = 0;
   const char* problem = files_path_problem(path.c_str());

@@ -74,8 +74,6 @@ void translate(const SDL_Event& e, bool replay, const char** stop) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         screen_show_all();
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
-        window_remember_place();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: screen_show_all(); break;
@@ -111,6 +109,9 @@ void events_poll() {
   if (window_sdl() != nullptr) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e, replay, &stop);
+    // Read after every look rather than at its move and size events: the window manager's frame
+    // comes without one.
+    window_remember_place();
   }
   if (stop) demo_stop(stop);
 }

@@ -44,6 +44,14 @@ std::string os_state_dir();
 // where there is one. False, with errno set, when it cannot be done; no temporary file is left
 // then (but a process killed midway leaves its temporary file).
 bool os_write_file(const std::string& path, const std::string& text, bool replace);
+// Before a file that another copy of the game may have written is read: where the copies do not
+// share one disk (the browser's tabs, each with its own copy of the state folder), the newest
+// write of it is taken in first. Elsewhere nothing is done.
+void os_take_newest(const std::string& path);
+// Where the game can be left without its loop ending (a browser's page that is hidden or
+// closed), calls keep_now then, to write at once what is to be kept. Elsewhere the loop ends,
+// and it is never called.
+void os_when_left(void (*keep_now)());
 // Renames a file to a name that no file has, never over one; false, with errno set (EEXIST when
 // the name is taken), and the file left as it was, when it cannot.
 bool os_rename_new(const std::string& from, const std::string& to);

@@ -122,6 +122,11 @@ bool os_rename_new(const std::string& from, const std::string& to) {
   return true;
 }
 
+// The disk is the same for every copy of the game, and the game is left only through its loop
+// (a signal ends it too).
+void os_take_newest(const std::string&) {}
+void os_when_left(void (*)()) {}
+
 // A new file is linked in place of the temporary one, for the same reason.
 bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   std::string temporary = path + ".newXXXXXX";

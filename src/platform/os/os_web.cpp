@@ -18,26 +18,51 @@ constexpr double NS_PER_MS = 1e6;
 // What the game remembers lives in the browser's storage (IndexedDB), seen as this folder.
 constexpr const char* STATE_FOLDER = "/state";
 constexpr unsigned STATE_POLL_MS = 10;
-constexpr int STATE_SAVE_MS = 1000;
+
+void (*keep_when_left)() = nullptr;
+bool leaving = false;
+
+bool in_state_folder(const std::string& path) { return path.rfind(STATE_FOLDER, 0) == 0; }
 }  // namespace
 
 // The page's side, in packaging/web/library.js.
 extern "C" {
-void mw_state_load(const char* folder, int save_ms);
+void mw_state_load(const char* folder);
 int mw_state_loaded();
+void mw_state_take_newest(const char* path);
+int mw_state_taken();
+void mw_state_store(const char* path, int leaving);
 void mw_show_problem(const char* message);
 void mw_key_bound(int bound);
 void mw_sound_held(int held);
 }
 
-// The state folder is filled from the browser's storage before the game reads it, and written back
-// every second while the game runs and when the page is left: the game itself writes plain files.
+// The state folder is filled from the browser's storage before the game reads it; each file the
+// game writes there is copied to the storage at once: the game itself writes plain files.
 void os_process_start() {
-  mw_state_load(STATE_FOLDER, STATE_SAVE_MS);
+  mw_state_load(STATE_FOLDER);
   while (!mw_state_loaded()) emscripten_sleep(STATE_POLL_MS);
 }
 
 void os_arguments(int*, char***) {}
+
+// Called by the page when it is hidden or left. Nothing may wait then: the page may be gone at the
+// browser's next turn.
+extern "C" EMSCRIPTEN_KEEPALIVE void mw_page_left() {
+  if (keep_when_left == nullptr) return;
+  leaving = true;
+  keep_when_left();
+  leaving = false;
+}
+
+void os_when_left(void (*keep_now)()) { keep_when_left = keep_now; }
+
+// Each tab has its own copy of the folder, and another tab may have written since.
+void os_take_newest(const std::string& path) {
+  if (leaving || !in_state_folder(path)) return;
+  mw_state_take_newest(path.c_str());
+  while (!mw_state_taken()) emscripten_sleep(STATE_POLL_MS);
+}
 
 // Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_report_fatal(const char* message) {
@@ -116,6 +141,7 @@ bool os_write_file(const std::string& path, const std::string& text, bool replac
     errno = why;
     return false;
   }
+  if (in_state_folder(path)) mw_state_store(path.c_str(), leaving ? 1 : 0);
   return true;
 }
 

@@ -277,6 +277,11 @@ bool os_rename_new(const std::string& from, const std::string& to) {
   return false;
 }
 
+// The disk is the same for every copy of the game, and the game is left only through its loop
+// (the session's end too).
+void os_take_newest(const std::string&) {}
+void os_when_left(void (*)()) {}
+
 bool os_write_file(const std::string& path, const std::string& text, bool replace) {
   const std::string temporary = path + ".new" + std::to_string(GetCurrentProcessId());
   const std::wstring wide_temporary = wide(temporary);

@@ -23,7 +23,11 @@
 struct Window {
   SDL_Window* sdl;  // null in scripted mode
   WindowProc proc;
-  int32_t x, y, width, height;  // as a window
+  // As a window: where its frame is (the window manager's, where there is one) and the size of
+  // its inside, both as the player left them; and whether it was maximized, that place then its
+  // size to come back to.
+  int32_t x, y, width, height;
+  bool maximized;
   bool fullscreen;
   bool system_fullscreen;  // full screen is asked of the system, not only made by covering the
                            // desktop
@@ -35,7 +39,10 @@ Window last_window;  // the one closed last, for what is remembered of it
 bool window_open = false;
 bool video_started = false;
 bool windowed_start = false;
-WindowPlace start_place{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0};
+WindowPlace start_place{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0, false};
+// What the window's place was before the last look changed it, if it did.
+WindowPlace place_before{WINDOW_CENTRED, WINDOW_CENTRED, 0, 0, false};
+bool taken_at_last_look = false;
 int32_t start_scale = 0;
 DisplayPath display_path = DISPLAY_PATH_SURFACE;
 
@@ -83,24 +90,39 @@ void fit_start_place(int width, int height) {
   } else if (start_place.width > 0 && start_place.height > 0) {
     the_window.width = std::min(start_place.width, usable.w);
     the_window.height = std::min(start_place.height, usable.h);
+    the_window.maximized = start_place.maximized;
     if (on_a_display(start_place.x, start_place.y)) {
       the_window.x = start_place.x;
       the_window.y = start_place.y;
     }
   }
+  // Centred once and for all, so that the place is the same whichever way it is read back.
+  SDL_Rect bounds{0, 0, width, height};
+  SDL_GetDisplayBounds(0, &bounds);
+  if (the_window.x == WINDOW_CENTRED || the_window.y == WINDOW_CENTRED) {
+    the_window.x = bounds.x + (bounds.w - the_window.width) / 2;
+    the_window.y = bounds.y + (bounds.h - the_window.height) / 2;
+  }
 }
 
-int window_position(int32_t remembered) {
-  return remembered == WINDOW_CENTRED ? int(SDL_WINDOWPOS_CENTERED) : remembered;
+// Puts the window's frame at its place as a window. SDL places the inside, but a window manager
+// puts the frame where a new window asks to be, and where one just out of full screen does while
+// SDL knows no frame yet: asked for the inside's place, the frame goes there, and the window
+// creeps by the frame's width at every start.
+void place_frame(SDL_Window* w) {
+  int top = 0, left = 0;
+  SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr);
+  SDL_SetWindowPosition(w, the_window.x + left, the_window.y + top);
 }
 
-// In its final place and size: the window's own (its remembered place, or centred), else
-// borderless over the whole display.
+// In its final place and size: the window's own, else borderless over the whole display. It is
+// resizable in both: SDL lets no window become resizable while it is full screen, and one left
+// unresizable there tells the window manager that its one size is 640x480 from then on.
 SDL_Window* create_sdl_window(const char* title, int width, int height, Uint32 flags) {
+  if (os_window_resizable()) flags |= SDL_WINDOW_RESIZABLE;
   if (windowed_start)
-    return SDL_CreateWindow(title, window_position(the_window.x), window_position(the_window.y),
-                            the_window.width, the_window.height,
-                            flags | (os_window_resizable() ? SDL_WINDOW_RESIZABLE : 0));
+    return SDL_CreateWindow(title, the_window.x, the_window.y, the_window.width, the_window.height,
+                            flags | (the_window.maximized ? SDL_WINDOW_MAXIMIZED : 0));
   SDL_Rect bounds{0, 0, width, height};
   SDL_GetDisplayBounds(0, &bounds);
   return SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
@@ -129,23 +151,48 @@ void window_reset() {
   }
 }
 
-// The window's place as a window, kept as the player moves and sizes it. A size the whole display
-// has is a full-screen change seen late, not the player's.
-void window_remember_place() {
+namespace {
+// The window as one look at it finds it: its frame's place and its inside's size, and whether it
+// is maximized; false when it is not a window now.
+bool look_at_window(WindowPlace* seen) {
   SDL_Window* w = window_sdl();
-  if (w == nullptr || the_window.fullscreen || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0)
-    return;
-  int x = 0, y = 0, width = 0, height = 0;
+  const Uint32 flags = w ? SDL_GetWindowFlags(w) : 0;
+  if (w == nullptr || the_window.fullscreen ||
+      (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+    return false;
+  int x = 0, y = 0, top = 0, left = 0;
   SDL_GetWindowPosition(w, &x, &y);
-  SDL_GetWindowSize(w, &width, &height);
-  SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0 && width == bounds.w &&
-      height == bounds.h)
-    return;
-  the_window.x = x;
-  the_window.y = y;
-  the_window.width = width;
-  the_window.height = height;
+  SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr);
+  *seen = WindowPlace{x - left, y - top, 0, 0, (flags & SDL_WINDOW_MAXIMIZED) != 0};
+  SDL_GetWindowSize(w, &seen->width, &seen->height);
+  return true;
+}
+
+// A maximized window keeps the place it came from, to go back to.
+void keep_place(const WindowPlace& seen) {
+  the_window.maximized = seen.maximized;
+  if (seen.maximized) return;
+  the_window.x = seen.x;
+  the_window.y = seen.y;
+  the_window.width = seen.width;
+  the_window.height = seen.height;
+}
+}  // namespace
+
+// A window manager that maximizes a window may give it its maximized size a look before it says
+// that the window is maximized: what that look took is undone.
+void window_remember_place() {
+  WindowPlace seen;
+  if (!look_at_window(&seen)) return;
+  const WindowPlace before = platform_window_place();
+  if (seen.maximized && !before.maximized && taken_at_last_look && seen.width == before.width &&
+      seen.height == before.height)
+    keep_place(place_before);
+  taken_at_last_look =
+      !seen.maximized && (seen.x != before.x || seen.y != before.y || seen.width != before.width ||
+                          seen.height != before.height);
+  if (taken_at_last_look) place_before = before;
+  keep_place(seen);
 }
 
 void platform_set_windowed_start(bool windowed) { windowed_start = windowed; }
@@ -161,7 +208,7 @@ bool platform_window_fullscreen() {
 
 WindowPlace platform_window_place() {
   const Window& w = window_open ? the_window : last_window;
-  return WindowPlace{w.x, w.y, w.width, w.height};
+  return WindowPlace{w.x, w.y, w.width, w.height, w.maximized};
 }
 
 Window* platform_create_window(const char* class_name, const char* title, int width, int height,
@@ -170,8 +217,16 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     platform_set_error("the window is already open");
     return nullptr;
   }
-  the_window =
-      Window{nullptr, proc, WINDOW_CENTRED, WINDOW_CENTRED, width, height, !windowed_start, false};
+  the_window = Window{.sdl = nullptr,
+                      .proc = proc,
+                      .x = WINDOW_CENTRED,
+                      .y = WINDOW_CENTRED,
+                      .width = width,
+                      .height = height,
+                      .maximized = false,
+                      .fullscreen = !windowed_start,
+                      .system_fullscreen = false};
+  taken_at_last_look = false;
   if (platform_mode() == PLATFORM_REAL) {
     if (!video_started && !start_video(class_name)) return nullptr;
     fit_start_place(width, height);
@@ -200,6 +255,12 @@ Window* platform_create_window(const char* class_name, const char* title, int wi
     if (!windowed_start && the_window.system_fullscreen)
       SDL_SetWindowFullscreen(the_window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(the_window.sdl);
+    // Where the system made the window with its inside at the frame's place (Windows does), the
+    // frame goes there now; under X the frame is not known yet, and is where it was asked.
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(the_window.sdl, &top, &left, nullptr, nullptr);
+    if (windowed_start && !the_window.maximized && (top != 0 || left != 0))
+      place_frame(the_window.sdl);
   }
   window_open = true;
   if (proc) proc(WM_CREATE, 0, 0);
@@ -244,11 +305,14 @@ SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 // Without a window manager nobody honours a full-screen request, so the window also covers the
 // desktop by itself: borderless, at the display's bounds.
 void window_set_fullscreen(bool fullscreen) {
+  // As the window is now, which may be newer than the last look at it (a size in the same look
+  // as the key).
+  WindowPlace seen;
+  if (fullscreen && look_at_window(&seen)) keep_place(seen);
   the_window.fullscreen = fullscreen;
   screen_show_all();
   SDL_Window* w = window_sdl();
   if (w == nullptr) return;
-  SDL_SetWindowResizable(w, fullscreen ? SDL_FALSE : SDL_TRUE);
   if (fullscreen) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
@@ -260,8 +324,11 @@ void window_set_fullscreen(bool fullscreen) {
   } else {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowBordered(w, SDL_TRUE);
+    // A maximized one gets its own place first, to go back to when it is no longer maximized.
+    if (the_window.maximized) SDL_RestoreWindow(w);
     SDL_SetWindowSize(w, the_window.width, the_window.height);
-    SDL_SetWindowPosition(w, window_position(the_window.x), window_position(the_window.y));
+    place_frame(w);
+    if (the_window.maximized) SDL_MaximizeWindow(w);
   }
 }
 

@@ -17,10 +17,13 @@ struct Window;
 void platform_set_windowed_start(bool windowed);
 // The window's size and place when it is a window: from its remembered place (x and y may be
 // WINDOW_CENTRED), or at scale times its size when scale is above 0, the scale then lowered to
-// what the screen holds. Set before the window is made.
+// what the screen holds. Set before the window is made. The place is the frame's, where the
+// window manager gives it one, and the size the inside's; a maximized window comes back
+// maximized, its place and size the ones it is given back.
 constexpr int32_t WINDOW_CENTRED = INT32_MIN;
 struct WindowPlace {
   int32_t x, y, width, height;
+  bool maximized = false;
 };
 void platform_set_window_place(const WindowPlace& place, int32_t scale);
 // Whether the window is full screen now, and its place as a window (the last one it had); of the
@@ -50,7 +53,8 @@ void window_reset();
 SDL_Window* window_sdl();  // null when no window is open, and in scripted mode
 void window_set_fullscreen(bool fullscreen);
 void window_toggle_fullscreen();
-// Keeps the window's place as a window, after the player moved or sized it.
+// Keeps the window's place as a window, as the player moves, sizes or maximizes it: after every
+// look at the window system's events.
 void window_remember_place();
 // One of the layer's own actions (full screen, mute, volume), from a key or a button.
 void window_layer_action(int action);
