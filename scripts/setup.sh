@@ -12,9 +12,9 @@ run_packages=(
 )
 package_packages=(file)
 # The Windows build: the cross-compiler, SDL's sources (dpkg-dev unpacks them), the song's
-# patches, the zip and the installer; Wine runs it in the tests.
+# patches, the zip and the installer (with its side picture); Wine runs it in the tests.
 windows_packages=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev freepats nsis zip
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev freepats nsis zip imagemagick
   wine wine64
 )
 # The browser build: dpkg-dev unpacks SDL's sources; Chromium is for the browser tests.
@@ -23,7 +23,7 @@ web_packages=(emscripten nodejs dpkg-dev freepats chromium)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 test_packages=(
   clang libclang-rt-dev clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip openbox
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri sox unzip icoutils openbox
   lintian desktop-file-utils appstream
 )
 case "${1:-test}" in

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "game/state.h"
+#include "platform/os/os.h"
 #include "platform/program.h"
 
 #ifndef MW_VERSION
@@ -149,6 +150,12 @@ int options_handle(int argc, char** argv, Options* options, FILE* out, FILE* err
   if (!options_parse(argc, argv, options, error, sizeof error)) {
     fprintf(err, "%s: %s\n", PROGRAM_NAME, error);
     options_print_usage(err);
+    char shown[sizeof error + 160];
+    snprintf(shown, sizeof shown,
+             "The game cannot start: %s.\n\nUsage: %s [OPTION]...\n\"%s --help\", typed in a "
+             "Command Prompt or a terminal, lists the options.",
+             error, PROGRAM_NAME, PROGRAM_NAME);
+    os_show_problem(shown);
     return EXIT_USAGE;
   }
   if (options->warning[0]) fprintf(err, "%s: %s\n", PROGRAM_NAME, options->warning);

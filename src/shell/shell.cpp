@@ -21,6 +21,15 @@ constexpr const char* WINDOW_ICON = "images\\icon.bmp";
 constexpr int WINDOW_W = 640, WINDOW_H = 480;
 constexpr int EXIT_NO_WINDOW = 1;
 constexpr int EXIT_DEMO_FAILED = 1;
+constexpr int EXIT_NO_PICTURES = 1;
+}  // namespace
+
+namespace {
+// The session ends under the game: what it keeps is written as at a close request.
+void end_with_session() {
+  platform_end_demo();
+  shell_remember(stderr);
+}
 }  // namespace
 
 bool pump_pass(int32_t* exit_code) {
@@ -38,6 +47,7 @@ bool pump_pass(int32_t* exit_code) {
 
 int shell_main(int argc, char** argv) {
   os_process_start();
+  os_arguments(&argc, &argv);
   Options options;
   int early_exit = options_handle(argc, argv, &options, stdout, stderr);
   if (early_exit != OPTIONS_RUN_GAME) return early_exit;
@@ -54,8 +64,12 @@ int shell_main(int argc, char** argv) {
     platform_shutdown();
     return EXIT_DEMO_FAILED;
   }
-  // Without its files the game still runs, only without the pictures and sounds.
-  if (!platform_choose_asset_folder()) fprintf(stderr, "%s: %s\n", PROGRAM_NAME, platform_error());
+  // Without its pictures there is no game to see; a single missing file only goes without.
+  if (!platform_choose_asset_folder()) {
+    os_report_fatal(platform_error());
+    platform_shutdown();
+    return EXIT_NO_PICTURES;
+  }
   shell_apply_settings(options, settings, shell_recall(stderr));
   Window* window =
       platform_create_window(WINDOW_CLASS, WINDOW_TITLE, WINDOW_W, WINDOW_H, window_proc);
@@ -65,6 +79,7 @@ int shell_main(int argc, char** argv) {
     return EXIT_NO_WINDOW;
   }
   main_window = window;
+  platform_on_session_end(end_with_session);
   if (!platform_set_window_icon(WINDOW_ICON))
     fprintf(stderr, "%s: %s\n", PROGRAM_NAME, platform_error());
   app_instance = argv[0];

@@ -3,6 +3,7 @@
 #include "game/records.h"
 #include "game/state.h"
 #include "platform/input/bindings.h"
+#include "platform/input/keys.h"
 #include "platform/input/messages.h"
 #include "platform/video/window.h"
 #include "shell/shell.h"
@@ -23,8 +24,9 @@ int32_t window_proc(uint32_t message, uint32_t wparam, int32_t lparam) {
     case WM_KEYDOWN:
       // A key that goes down leaves the win and lose pictures (the layer's own keys, full screen,
       // mute and the volume, never come here); the repeats of a key held from before the picture
-      // do not, so that holding an arrow into a loss still shows the loss.
-      if ((lost || won) && is_press(lparam)) advance_requested = 1;
+      // do not, so that holding an arrow into a loss still shows the loss. Nor does Alt, which
+      // Windows sends as a system key and which is Alt+Enter's, full screen's too.
+      if ((lost || won) && is_press(lparam) && wparam != VK_MENU) advance_requested = 1;
       break;
     case WM_KEYUP:
       if (game_key_of(ACTION_PAUSE, int32_t(wparam))) paused = paused == 0 ? 1 : 0;

@@ -229,7 +229,8 @@ TEST_F(InstalledGame, TheCommandLineGivesItsOutputsAndExitCodes) {
 }
 
 // Copies of the program, started with no display: the asset folder is chosen before the window,
-// so the one line about the display is all a program that found its files says.
+// so the one line about the display is all a program that found its files says; one that found
+// no pictures stops there, naming the folders it looked in.
 TEST_F(InstalledGame, AProgramUsesTheFilesBesideItFirstAndElseNamesTheFoldersItLookedIn) {
   const fs::path alone = root_ / "alone", copy = root_ / "copy";
   fs::create_directories(alone);
@@ -239,14 +240,13 @@ TEST_F(InstalledGame, AProgramUsesTheFilesBesideItFirstAndElseNamesTheFoldersItL
   fs::copy(data_, copy, fs::copy_options::recursive);
   struct Case {
     fs::path program;
-    std::string says;  // besides the display's line; empty: nothing
+    std::string says;  // empty: the display's line alone
   } cases[] = {
       {game_path_, ""},
       {copy / "marlo-and-wren", ""},
       {alone / "marlo-and-wren",
-       "marlo-and-wren: no images folder in " + alone.string() + "/ nor in " + alone.string() +
-           "/../share/games/marlo-and-wren/; the game's files are looked for in " + alone.string() +
-           "/\n"},
+       "marlo-and-wren: the game's pictures are missing: there is no images folder in " +
+           alone.string() + "/ nor in " + alone.string() + "/../share/games/marlo-and-wren/\n"},
   };
   std::string leak_check;
   for (const std::string& setting : game_leak_check_settings()) leak_check += "'" + setting + "' ";
@@ -260,9 +260,11 @@ TEST_F(InstalledGame, AProgramUsesTheFilesBesideItFirstAndElseNamesTheFoldersItL
                                  "' 2>'" + err.string() + "'; echo $?");
     EXPECT_EQ(code, "1\n");
     std::string said = read_text(err);
-    const size_t display_line = said.find("marlo-and-wren: no display");
-    ASSERT_NE(display_line, std::string::npos) << said;
-    said.erase(display_line, said.find('\n', display_line) + 1 - display_line);
+    if (c.says.empty()) {
+      const size_t display_line = said.find("marlo-and-wren: no display");
+      ASSERT_NE(display_line, std::string::npos) << said;
+      said.erase(display_line, said.find('\n', display_line) + 1 - display_line);
+    }
     EXPECT_EQ(said, c.says);
   }
 }

@@ -266,8 +266,8 @@ TEST(PlatformFiles, WithoutImagesBesideItTheProgramsOwnFolderIsUsedAndNamed) {
   fs::current_path(fs::temp_directory_path());
   EXPECT_FALSE(platform_choose_asset_folder());
   EXPECT_EQ(std::string(platform_error()),
-            "no images folder in " + program_folder + " nor in " + program_folder +
-                MW_DATA_FROM_PROGRAM + "; the game's files are looked for in " + program_folder);
+            "the game's pictures are missing: there is no images folder in " + program_folder +
+                " nor in " + program_folder + MW_DATA_FROM_PROGRAM);
   EXPECT_EQ(fs::current_path(), fs::temp_directory_path());
   const std::string expected = program_folder + "images/menu.bmp";
   std::string path(expected.size() + 1, 'x');

@@ -121,7 +121,8 @@ TEST_F(Shell, PauseFlipsOnReleaseOfItsKeysOncePerPress) {
 }
 
 // Only a press leaves the win and lose pictures, not a repeat of a key held since before. F11 that
-// reaches the window procedure (not the full-screen key then) is a key as any other.
+// reaches the window procedure (not the full-screen key then) is a key as any other. Nor is Alt,
+// which is Alt+Enter's.
 TEST_F(Shell, AKeyPressedOnTheWinOrLosePictureLeavesIt) {
   struct Case {
     uint8_t lost, won;
@@ -133,6 +134,7 @@ TEST_F(Shell, AKeyPressedOnTheWinOrLosePictureLeavesIt) {
       {1, 1, 'A', PRESS, 1},     {1, 0, VK_UP, REPEAT, 0},    {0, 1, VK_RIGHT, REPEAT, 0},
       {0, 1, VK_DOWN, PRESS, 1}, {1, 0, VK_F11, PRESS, 1},    {0, 1, VK_F11, REPEAT, 0},
       {0, 1, VK_F2, PRESS, 1},   {1, 0, VK_ESCAPE, PRESS, 1}, {0, 1, VK_F11 + 1, PRESS, 1},
+      {0, 1, VK_MENU, PRESS, 0}, {1, 0, VK_MENU, PRESS, 0},   {1, 0, VK_CONTROL, PRESS, 1},
       {1, 0, 0, 0, 1},  // a message with no bits set, as a test posts it, is a press
   };
   for (const Case& c : cases) {

@@ -2,10 +2,10 @@
 #include "platform/files/files.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -21,11 +21,8 @@ constexpr const char* IMAGES = "images";
 char asset_folder[PATH_CAPACITY];
 
 bool holds_images(const char* folder) {
-  char images[PATH_CAPACITY];
-  struct stat info;
-  return snprintf(images, sizeof images, "%s%s", folder, IMAGES) <
-             static_cast<int>(sizeof images) &&
-         stat(images, &info) == 0 && S_ISDIR(info.st_mode);
+  std::error_code error;
+  return std::filesystem::is_directory(files_fs_path(std::string(folder) + IMAGES), error);
 }
 
 // The shared folder, resolved so that messages name it without the "..".
@@ -73,13 +70,27 @@ FILE* platform_fopen(const char* game_name, const char* mode) {
   return os_open_regular(path, mode);
 }
 
+std::filesystem::path files_fs_path(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string files_fs_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 const char* files_path_problem(const char* path) {
-  struct stat st;
-  if (stat(path, &st) != 0) return strerror(errno);
-  if (S_ISDIR(st.st_mode)) return "a folder, not a file";
-  if (S_ISFIFO(st.st_mode)) return "a FIFO, not a file";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  using std::filesystem::file_type;
+  std::error_code error;
+  const file_type type = std::filesystem::status(files_fs_path(path), error).type();
+  if (error) {
+    errno = error.value();
+    return strerror(errno);
+  }
+  if (type == file_type::directory) return "a folder, not a file";
+  if (type == file_type::fifo) return "a FIFO, not a file";
+  if (type == file_type::character || type == file_type::block) return "a device, not a file";
+  if (type != file_type::regular) return "not a regular file";
   FILE* file = os_open_regular(path, "rb");
   if (file == nullptr) return strerror(errno);
   fclose(file);
@@ -115,8 +126,8 @@ bool platform_choose_asset_folder() {
     snprintf(asset_folder, sizeof asset_folder, "%s", shared);
   } else {
     // The program's folder still serves, so that the messages about each missing file name it.
-    platform_set_error("no %s folder in %s nor in %s; the game's files are looked for in %s",
-                       IMAGES, program_folder, shared, program_folder);
+    platform_set_error("the game's pictures are missing: there is no %s folder in %s nor in %s",
+                       IMAGES, program_folder, shared);
     snprintf(asset_folder, sizeof asset_folder, "%s", program_folder);
     found = false;
   }

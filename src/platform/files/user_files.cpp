@@ -16,12 +16,12 @@ namespace {
 // The folder a file goes in, made when it is not there yet; false, with the error set, when it
 // cannot be.
 bool make_folder_of(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path folder = files_fs_path(path).parent_path();
   std::error_code error;
   if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
   std::filesystem::create_directories(folder, error);
   if (!error) return true;
-  platform_set_error("cannot make %s: %s", folder.string().c_str(), error.message().c_str());
+  platform_set_error("cannot make %s: %s", files_fs_text(folder).c_str(), error.message().c_str());
   return false;
 }
 }  // namespace
@@ -36,7 +36,7 @@ bool platform_read_file(const std::string& path, std::string* text, bool* absent
   const char* problem = files_path_problem(path.c_str());
   *absent = problem != nullptr && errno == ENOENT;
   std::ifstream in;
-  if (problem == nullptr) in.open(path, std::ios::binary);
+  if (problem == nullptr) in.open(files_fs_path(path), std::ios::binary);
   if (problem == nullptr && !in) problem = strerror(errno);
   if (problem != nullptr) {
     platform_set_error("cannot read %s: %s", path.c_str(), problem);

@@ -13,6 +13,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/messages.h"
+#include "platform/os/os.h"
 #include "platform/os/signals.h"
 #include "platform/platform.h"
 #include "platform/script/script.h"
@@ -20,6 +21,11 @@
 #include "platform/video/window.h"
 
 namespace {
+bool is_alt_enter(const SDL_Keysym& key) {
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0 &&
+         os_alt_enter_switches_fullscreen();
+}
+
 // In a replay *stop is set to why the replay should stop, when the event asks for that.
 void translate(const SDL_Event& e, bool replay, const char** stop) {
   switch (e.type) {
@@ -33,6 +39,11 @@ void translate(const SDL_Event& e, bool replay, const char** stop) {
       if (replay) {
         if (keys_vk_for(e.key.keysym.sym, e.key.keysym.scancode) == VK_ESCAPE)
           *stop = "stopped by Escape";
+        break;
+      }
+      // Alt+Enter is F11's too, whatever F11's keys are, and none of the game's.
+      if (is_alt_enter(e.key.keysym)) {
+        if (!e.key.repeat) window_toggle_fullscreen();
         break;
       }
       int action = bindings_layer_action(e.key.keysym.sym, e.key.keysym.scancode);

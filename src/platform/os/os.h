@@ -12,9 +12,14 @@ struct SDL_Window;
 // First thing in main: what the system needs before the game prints or runs (on Windows the
 // console it was started from, the log, the timer's resolution, given back at exit).
 void os_process_start();
+// The command line's words in UTF-8, in place of main's: on Windows read again from the wide
+// command line (main's are in the system's code page); elsewhere they are main's.
+void os_arguments(int* argc, char*** argv);
 // A problem that stops the game, told the player in the way this system has (the message without
-// the program's name).
+// the program's name): on stderr, and where no one would read that, in a message box too.
 void os_report_fatal(const char* message);
+// That message box alone, for a problem already printed on stderr.
+void os_show_problem(const char* message);
 
 // The monotonic clock, and a sleep to an absolute instant of it that neither spins nor ends early.
 int64_t os_monotonic_ns();
@@ -83,3 +88,11 @@ bool os_window_resizable();
 // Whether a full-screen request has someone to carry it out (false: the window covers the
 // desktop by itself).
 bool os_fullscreen_by_system(SDL_Window* w);
+// When the system ends the session under the window (log-off, shut-down, an update's restart),
+// on_end is called, to keep what a close request would keep, and the process ends with 0:
+// Windows gives no time to go back to the pump. Elsewhere the session's end comes as a signal,
+// which is a close request already.
+void os_on_session_end(SDL_Window* w, void (*on_end)());
+// Whether Alt+Enter switches full screen, as F11 does: the habit of desktops. A browser keeps the
+// keys for itself.
+bool os_alt_enter_switches_fullscreen();

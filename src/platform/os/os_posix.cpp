@@ -43,7 +43,21 @@ std::string xdg_folder(const char* variable, const char* under_home) {
 
 void os_process_start() {}
 
-void os_report_fatal(const char* message) { fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message); }
+void os_arguments(int*, char***) {}
+
+void os_report_fatal(const char* message) {
+  fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
+  os_show_problem(message);
+}
+
+// Started from the desktop's menu (GLib's launchers name the entry), stderr reaches no one the
+// player sees: SDL's message box says it too. A terminal, or no display, keeps to stderr.
+void os_show_problem(const char* message) {
+  if (getenv("GIO_LAUNCHED_DESKTOP_FILE") == nullptr || isatty(STDERR_FILENO) ||
+      (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr))
+    return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marlo and Wren", message, nullptr);
+}
 
 int64_t os_monotonic_ns() {
   timespec t;
@@ -235,3 +249,7 @@ bool os_fullscreen_by_system(SDL_Window* w) {
   if (data) XFree(data);
   return found;
 }
+
+bool os_alt_enter_switches_fullscreen() { return true; }
+
+void os_on_session_end(SDL_Window*, void (*)()) {}

@@ -44,6 +44,8 @@ void os_process_start() {
   while (!mw_state_loaded()) emscripten_sleep(STATE_POLL_MS);
 }
 
+void os_arguments(int*, char***) {}
+
 // Called by the page when it is hidden or left. Nothing may wait then: the page may be gone at the
 // browser's next turn.
 extern "C" EMSCRIPTEN_KEEPALIVE void mw_page_left() {
@@ -65,8 +67,10 @@ void os_take_newest(const std::string& path) {
 // Said on stderr, as elsewhere, and in the page, where a player looks.
 void os_report_fatal(const char* message) {
   fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message);
-  mw_show_problem(message);
+  os_show_problem(message);
 }
+
+void os_show_problem(const char* message) { mw_show_problem(message); }
 
 int64_t os_monotonic_ns() { return int64_t(emscripten_get_now() * NS_PER_MS); }
 
@@ -177,3 +181,7 @@ bool os_window_resizable() { return false; }
 
 // The page switches full screen itself (its button and F11); the window stays the 640x480 frame.
 bool os_fullscreen_by_system(SDL_Window*) { return false; }
+
+bool os_alt_enter_switches_fullscreen() { return false; }
+
+void os_on_session_end(SDL_Window*, void (*)()) {}

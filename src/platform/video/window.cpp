@@ -296,6 +296,10 @@ bool platform_set_window_icon(const char* game_name) {
   return true;
 }
 
+void platform_on_session_end(void (*on_end)()) {
+  if (window_open) os_on_session_end(the_window.sdl, on_end);
+}
+
 SDL_Window* window_sdl() { return window_open ? the_window.sdl : nullptr; }
 
 // Without a window manager nobody honours a full-screen request, so the window also covers the

@@ -37,6 +37,10 @@ bool platform_window_exists();
 // manager and the dock; false, with platform_error() saying why, when the file does not load.
 // Scripted mode has no window to give it to.
 bool platform_set_window_icon(const char* game_name);
+// When the system ends the session under the open window (log-off, shut-down, an update's
+// restart), on_end is called, to keep what a close request would keep, and the process ends
+// with 0 (see os_on_session_end).
+void platform_on_session_end(void (*on_end)());
 
 int32_t platform_dispatch_message(const Message& m);
 // Default handling: WM_CLOSE destroys the window, which sends WM_DESTROY to the window procedure.

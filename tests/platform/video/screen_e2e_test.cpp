@@ -1,7 +1,7 @@
 // The real platform layer in a bare X server (Xvfb, no window manager): a known 640x480 frame must
 // fill the screen scaled and centred, with black bars on the long sides; the window carries its
-// title and class; F11 gives a 640x480 window showing the frame pixel for pixel, and back, and
-// nothing else.
+// title and class; F11, and Alt+Enter, give a 640x480 window showing the frame pixel for pixel,
+// and back, and nothing else.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -193,7 +193,7 @@ void paint_quadrant_ring(std::vector<uint16_t>* pixels) {
     }
 }
 
-TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
+TEST_P(BareXServer, FrameIsScaledAndCentredAndF11OrAltEnterGivesAWindow) {
   const int w = GetParam().width, h = GetParam().height;
   paint_quadrant_ring(&pixels);
 
@@ -238,26 +238,36 @@ TEST_P(BareXServer, FrameIsScaledAndCentredAndF11GivesAWindow) {
   EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"Marlo and Wren\""), std::string::npos)
       << props;
 
-  run("xdotool mousemove " + std::to_string(w / 2) + " " + std::to_string(h / 2) + " key F11");
-  Geometry g;
-  EXPECT_EQ(show_until([&](const Screenshot& s) {
-              g = window_geometry();
-              if (g.width != FRAME_W || g.height != FRAME_H)
-                return "window is " + std::to_string(g.width) + "x" + std::to_string(g.height);
-              return check_frame(s, Placement{double(g.x), double(g.y), 1.0});
-            }),
-            "");
-  EXPECT_FALSE(took_key_down(VK_F11)) << "F11 is the window's: the game must not hear of it";
+  // F11, and Alt+Enter as on every desktop, each to the window and back; the game hears of neither.
+  struct Switch {
+    std::string keys;
+    int32_t vk;
+  };
+  for (const Switch& key : {Switch{"F11", VK_F11}, Switch{"alt+Return", VK_RETURN},
+                            Switch{"alt+KP_Enter", VK_RETURN}}) {
+    SCOPED_TRACE(key.keys);
+    run("xdotool mousemove " + std::to_string(w / 2) + " " + std::to_string(h / 2) + " key " +
+        key.keys);
+    Geometry g;
+    EXPECT_EQ(show_until([&](const Screenshot& s) {
+                g = window_geometry();
+                if (g.width != FRAME_W || g.height != FRAME_H)
+                  return "window is " + std::to_string(g.width) + "x" + std::to_string(g.height);
+                return check_frame(s, Placement{double(g.x), double(g.y), 1.0});
+              }),
+              "");
+    EXPECT_FALSE(took_key_down(key.vk)) << "the key is the window's: the game must not hear of it";
 
-  run("xdotool mousemove " + std::to_string(g.x + FRAME_W / 2) + " " +
-      std::to_string(g.y + FRAME_H / 2) + " key F11");
-  EXPECT_EQ(show_until([&](const Screenshot& s) {
-              Geometry back = window_geometry();
-              if (back.width != w || back.height != h)
-                return std::string("window is not full screen again");
-              return check_frame(s, full);
-            }),
-            "");
+    run("xdotool mousemove " + std::to_string(g.x + FRAME_W / 2) + " " +
+        std::to_string(g.y + FRAME_H / 2) + " key " + key.keys);
+    EXPECT_EQ(show_until([&](const Screenshot& s) {
+                Geometry back = window_geometry();
+                if (back.width != w || back.height != h)
+                  return std::string("window is not full screen again");
+                return check_frame(s, full);
+              }),
+              "");
+  }
 }
 
 // Bars above and below (a squarer screen), then bars left and right (a wider one), on both paths;
