@@ -260,21 +260,29 @@ TEST_F(GameWindow, UnderAWindowManagerStartsAndF11RoundTripsLeaveTheFrameWhereIt
   }
 }
 
-// From full screen, F11 once, three and five times (a window after one and two round trips):
-// each time the window can be resized and maximized, as a window the player made can.
+// From full screen, F11 once, three and five times (a window after one and two round trips), and
+// Alt+Enter three times: each time the window can be resized and maximized, as a window the
+// player made can.
 TEST_F(GameWindow, UnderAWindowManagerTheWindowCanBeResizedAndMaximizedAfterF11RoundTrips) {
   start_window_manager();
   if (HasFatalFailure()) return;
   const std::string window = start_game();
   ASSERT_NE(window, "") << "no game window";
   ASSERT_EQ(wait_fullscreen(window), "");
-  for (int presses : {1, 3, 5}) {
+  struct Round {
+    const char* key;
+    int presses;
+  };
+  for (const Round round :
+       {Round{"F11", 1}, Round{"F11", 3}, Round{"F11", 5}, Round{"alt+Return", 3}}) {
+    const int presses = round.presses;
     for (int i = 1; i <= presses; ++i) {
-      press(window, "F11");
+      press(window, round.key);
       ASSERT_EQ(i % 2 == 1 ? wait_size(window, 640, 480) : wait_fullscreen(window), "")
-          << "F11 " << i << " of " << presses;
+          << round.key << " " << i << " of " << presses;
     }
-    const std::string after = "after " + std::to_string(presses) + " presses of F11";
+    const std::string after =
+        "after " + std::to_string(presses) + " presses of " + std::string(round.key);
     EXPECT_TRUE(geometry_of(window).resizable()) << describe(geometry_of(window)) << ", " << after;
     run("xdotool windowsize " + window + " 800 600");
     ASSERT_EQ(wait_size(window, 800, 600), "") << "resized " << after;
