@@ -269,11 +269,14 @@ async function keeping(session) {
     for (const line of lines) assert.ok(text.includes(line + '\n'), `${what}: no ${line} in\n${text}`);
   };
 
-  // Two presses of minus and M (a volume key unmutes), and a reload at once.
+  // Two presses of minus and M (a volume key unmutes), and a reload once the storage has them:
+  // the game's write is copied there right after it is made, not at the end of the visit.
   let { page, errors } = await open();
   await page.keyboard.press('Minus');
   await page.keyboard.press('Minus');
   await page.keyboard.press('m');
+  await waitStored(page, ['muted = true', 'effects_volume = 80', 'music_volume = 80'],
+                   'the mute and the lowered volume');
   await page.reload();
   await waitForPicture(page, title, 'the title after a reload');
   holds(await inFolder(page), ['muted = true', 'effects_volume = 80', 'music_volume = 80'],
@@ -282,6 +285,7 @@ async function keeping(session) {
 
   // Equals, which unmutes too, and the tab closed; a new tab has it.
   await page.keyboard.press('Equal');
+  await waitStored(page, ['muted = false', 'effects_volume = 90'], 'the raised volume');
   await page.close();
   ({ page, errors } = await open());
   holds(await inFolder(page), ['muted = false', 'effects_volume = 90'], 'in a new tab');
