@@ -14,16 +14,21 @@ toolchain=$here/cmake/mingw-w64-x86_64.cmake
 [[ -f "$prefix/bin/SDL2.dll" && -f "$prefix/bin/SDL2_mixer.dll" ]] && exit 0
 
 bash "$here/scripts/sdl-sources.sh" "$sources"
+sources=$(cd "$sources" && pwd)
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 work=$prefix.build
 rm -rf "$work"
 
+# Neither the sources' folder (SDL's assertions name their files) nor the time of the link goes
+# into the DLLs, so that two builds in two folders give the same bytes.
 cross() {
   local name=$1
   shift
   cmake -S "$sources/$name" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DMW_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="-D_FILE_OFFSET_BITS=64 -ffile-prefix-map=$sources=." \
+    -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp" \
     -Wno-dev "$@" >"$work/$name.log"
   cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log"
   cmake --install "$work/$name" >>"$work/$name.log"
