@@ -241,9 +241,20 @@ TEST_F(GameWindow, UnderAWindowManagerStartsAndF11RoundTripsLeaveTheFrameWhereIt
   ASSERT_EQ(wait_for(window, [](const Geometry& g) { return g.width == 640 && g.top > 0; }), "")
       << "F11 gives no framed 640x480 window";
   constexpr int FRAME_X = 200, FRAME_Y = 150;
-  run("xdotool windowmove " + window + " " + std::to_string(FRAME_X) + " " +
-      std::to_string(FRAME_Y));
-  ASSERT_EQ(wait_window(window, FRAME_X, FRAME_Y, 640, 480), "") << "the move";
+  // Just out of full screen the game may still be putting its window back where it was: the
+  // player's move is asked again until it holds.
+  const std::string move = "xdotool windowmove " + window + " " + std::to_string(FRAME_X) + " " +
+                           std::to_string(FRAME_Y);
+  ASSERT_EQ(wait_for(window,
+                     [&](const Geometry& g) {
+                       const bool there = g.width == 640 && g.height == 480 &&
+                                          g.frame_x() == FRAME_X && g.frame_y() == FRAME_Y;
+                       if (!there) run(move);
+                       return there;
+                     }),
+            "")
+      << "the move";
+  ASSERT_EQ(wait_window(window, FRAME_X, FRAME_Y, 640, 480), "") << "the move, kept";
   for (int trip = 1; trip <= 10; ++trip) {
     press(window, "F11");
     ASSERT_EQ(wait_fullscreen(window), "") << "F11 to full screen, round trip " << trip;
